@@ -1,0 +1,9 @@
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterEngineComponents(ComponentRegistry& registry) {
+  (void)registry;
+}
+
+}  // namespace engine
