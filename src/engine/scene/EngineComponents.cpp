@@ -2,8 +2,16 @@
 
 namespace engine {
 
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+void RegisterRenderComponents(ComponentRegistry& registry);
+void RegisterAnimationComponents(ComponentRegistry& registry);
+void RegisterAudioComponents(ComponentRegistry& registry);
+
 void RegisterEngineComponents(ComponentRegistry& registry) {
-  (void)registry;
+  RegisterPhysicsComponents(registry);
+  RegisterRenderComponents(registry);
+  RegisterAnimationComponents(registry);
+  RegisterAudioComponents(registry);
 }
 
 }  // namespace engine

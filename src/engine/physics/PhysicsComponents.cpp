@@ -1,0 +1,10 @@
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+
+// Registers this subsystem's components under their type names.
+void RegisterPhysicsComponents(ComponentRegistry& registry) {
+  (void)registry;
+}
+
+}  // namespace engine
