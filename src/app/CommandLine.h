@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the player or a script asked for on the command line.
+struct RunOptions {
+  bool headless = false;
+  std::string scene;              // empty: the project's first scene
+  std::optional<std::uint64_t> frames;  // stop after this many frames
+  std::string inputFile;          // scripted touches (headless)
+  std::string recordFile;         // save the touches of this run as a replay
+  std::string screenshotFile;     // PNG of the last frame
+  std::string dataDir;            // where the store lives
+  std::uint64_t seed = 1;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  int fps = 60;
+  bool debugDraw = false;
+  bool help = false;
+};
+
+class CommandLine {
+ public:
+  // Throws std::invalid_argument with a one-line message for bad flags.
+  static RunOptions Parse(int argc, const char* const* argv);
+  static std::string Help();
+};
+
+}  // namespace app
