@@ -1,0 +1,210 @@
+#include "engine/resources/JsonNode.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/DataError.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+struct JsonNode::Document {
+  Json root;
+  std::string file;
+};
+
+namespace {
+
+const Json& AsJson(const void* value) { return *static_cast<const Json*>(value); }
+
+// Range where a number reads best written out in full; beyond it, with an exponent.
+constexpr double kSmallestFixed = 1e-7;
+constexpr double kLargestFixed = 1e21;
+constexpr size_t kQuotedTextLimit = 40;  // characters of a wrong text shown in an error
+
+std::string NumberText(double number) {
+  char buffer[400];  // enough for any double in fixed form
+  const double magnitude = std::fabs(number);
+  const auto format = (number == 0 || (magnitude >= kSmallestFixed && magnitude < kLargestFixed))
+                          ? std::chars_format::fixed
+                          : std::chars_format::scientific;
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, format);
+  if (error != std::errc()) return Json(number).dump();
+  return std::string(buffer, end);
+}
+
+template <typename Number>
+bool ParseWhole(std::string_view text, Number& result) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, result);
+  return !text.empty() && error == std::errc() && stop == end;
+}
+
+bool FitsInt(double number) {
+  return std::isfinite(number) && number == std::trunc(number) &&
+         number >= static_cast<double>(std::numeric_limits<int>::min()) &&
+         number <= static_cast<double>(std::numeric_limits<int>::max());
+}
+
+template <typename Whole>
+bool FitsInt(Whole number) {
+  return std::in_range<int>(number);
+}
+
+// nlohmann reports the offset of the byte it stopped at; editors count lines and columns from 1.
+std::string LineAndColumn(std::string_view text, size_t byte) {
+  const size_t at = std::min(byte == 0 ? 0 : byte - 1, text.size());
+  const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  const size_t lineStart = text.rfind('\n', at == 0 ? std::string_view::npos : at - 1);
+  const size_t column = lineStart == std::string_view::npos || at == 0 ? at + 1 : at - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The library's message after its own position, e.g. "syntax error while parsing value - ...".
+std::string ParseProblem(const std::string& message) {
+  const size_t column = message.find(", column ");
+  const size_t colon = column == std::string::npos ? std::string::npos : message.find(": ", column);
+  return colon == std::string::npos ? message : message.substr(colon + 2);
+}
+
+}  // namespace
+
+JsonNode::JsonNode(std::shared_ptr<const Document> doc, const void* at, std::string where)
+    : document(std::move(doc)), value(at), path(std::move(where)) {}
+
+JsonNode JsonNode::Parse(std::string_view text, const std::string& fileForErrors) {
+  auto doc = std::make_shared<Document>();
+  doc->file = fileForErrors;
+  try {
+    doc->root = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    throw DataError(fileForErrors, LineAndColumn(text, e.byte), ParseProblem(e.what()));
+  } catch (const Json::exception& e) {
+    throw DataError(fileForErrors, "", e.what());
+  }
+  const void* root = &doc->root;
+  return JsonNode(std::move(doc), root, "");
+}
+
+JsonNode JsonNode::operator[](std::string_view key) const {
+  std::string where = path.empty() ? std::string(key) : path + "." + std::string(key);
+  const void* member = nullptr;
+  if (value && AsJson(value).is_object()) {
+    const Json& object = AsJson(value);
+    if (auto it = object.find(key); it != object.end()) member = &*it;
+  }
+  return JsonNode(document, member, std::move(where));
+}
+
+JsonNode JsonNode::operator[](size_t index) const {
+  std::string where = path + "[" + std::to_string(index) + "]";
+  const void* element = nullptr;
+  if (value && AsJson(value).is_array() && index < AsJson(value).size()) element = &AsJson(value)[index];
+  return JsonNode(document, element, std::move(where));
+}
+
+std::optional<std::string> JsonNode::Text() const {
+  if (IsNull()) return std::nullopt;
+  const Json& json = AsJson(value);
+  switch (json.type()) {
+    case Json::value_t::string: return json.get_ref<const std::string&>();
+    case Json::value_t::number_integer: return std::to_string(json.get<std::int64_t>());
+    case Json::value_t::number_unsigned: return std::to_string(json.get<std::uint64_t>());
+    case Json::value_t::number_float: return NumberText(json.get<double>());
+    case Json::value_t::boolean: return json.get<bool>() ? "true" : "false";
+    default: Fail("expected a text, found " + Kind());
+  }
+}
+
+int JsonNode::ToInt() const {
+  if (!IsNull()) {
+    const Json& json = AsJson(value);
+    if (json.is_number_integer() && !json.is_number_unsigned()) {
+      if (const auto n = json.get<std::int64_t>(); FitsInt(n)) return static_cast<int>(n);
+    } else if (json.is_number_unsigned()) {
+      if (const auto n = json.get<std::uint64_t>(); FitsInt(n)) return static_cast<int>(n);
+    } else if (json.is_number_float()) {
+      if (const double n = json.get<double>(); FitsInt(n)) return static_cast<int>(n);
+    } else if (json.is_string()) {
+      std::int64_t n = 0;
+      if (ParseWhole(json.get_ref<const std::string&>(), n) && FitsInt(n)) return static_cast<int>(n);
+    }
+  }
+  Fail("expected a whole number, found " + Kind());
+}
+
+float JsonNode::ToFloat() const {
+  if (!IsNull()) {
+    const Json& json = AsJson(value);
+    if (json.is_number()) return json.get<float>();
+    if (json.is_string()) {
+      float n = 0;
+      if (ParseWhole(json.get_ref<const std::string&>(), n) && std::isfinite(n)) return n;
+    }
+  }
+  Fail("expected a number, found " + Kind());
+}
+
+bool JsonNode::ToBool() const {
+  if (!IsNull()) {
+    const Json& json = AsJson(value);
+    if (json.is_boolean()) return json.get<bool>();
+    if (json.is_string() && json.get_ref<const std::string&>() == "true") return true;
+    if (json.is_string() && json.get_ref<const std::string&>() == "false") return false;
+  }
+  Fail("expected true or false, found " + Kind());
+}
+
+bool JsonNode::IsNull() const { return !value || AsJson(value).is_null(); }
+bool JsonNode::IsArray() const { return value && AsJson(value).is_array(); }
+bool JsonNode::IsObject() const { return value && AsJson(value).is_object(); }
+bool JsonNode::IsString() const { return value && AsJson(value).is_string(); }
+bool JsonNode::IsNumber() const { return value && AsJson(value).is_number(); }
+bool JsonNode::IsBool() const { return value && AsJson(value).is_boolean(); }
+
+size_t JsonNode::Size() const { return IsArray() || IsObject() ? AsJson(value).size() : 0; }
+
+std::vector<std::string> JsonNode::Keys() const {
+  std::vector<std::string> keys;
+  if (!IsObject()) return keys;
+  keys.reserve(AsJson(value).size());
+  for (auto it = AsJson(value).begin(); it != AsJson(value).end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+const std::string& JsonNode::File() const {
+  static const std::string noFile = "(no file)";
+  return document ? document->file : noFile;
+}
+
+void JsonNode::Fail(const std::string& what) const { throw DataError(File(), Path(), what); }
+
+std::string JsonNode::Kind() const {
+  if (!value) return "nothing (no such key or index)";
+  const Json& json = AsJson(value);
+  switch (json.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::boolean: return json.get<bool>() ? "true" : "false";
+    case Json::value_t::string: {
+      const auto& text = json.get_ref<const std::string&>();
+      return text.size() <= kQuotedTextLimit ? "text \"" + text + "\""
+                                              : "text \"" + text.substr(0, kQuotedTextLimit) + "...\"";
+    }
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return "the number " + *Text();
+    default: return "binary data";
+  }
+}
+
+}  // namespace engine

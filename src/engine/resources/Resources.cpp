@@ -1,0 +1,91 @@
+#include "engine/resources/Resources.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/DataError.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kAssetsFolder = "assets";
+
+std::filesystem::path ExecutableFolder(const char* argv0) {
+  if (char* base = SDL_GetBasePath()) {
+    std::filesystem::path folder(base);
+    SDL_free(base);
+    return folder;
+  }
+  if (argv0 && std::strchr(argv0, '/')) {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::weakly_canonical(std::filesystem::absolute(argv0, error), error);
+    if (!error) return exe.parent_path();
+  }
+  return {};
+}
+
+// Lexical check only: the name must stay below the root it is joined to.
+std::filesystem::path CheckedRelative(std::string_view relativePath) {
+  const std::filesystem::path path{std::string(relativePath)};
+  if (relativePath.empty()) throw DataError("(empty asset name): not a path under the assets folder");
+  if (path.is_absolute() || path.has_root_name() || path.has_root_directory())
+    throw DataError(std::string(relativePath), "", "absolute path; asset names are relative to the assets folder");
+  for (const auto& part : path)
+    if (part == "..")
+      throw DataError(std::string(relativePath), "", "\"..\" in an asset name; it must stay inside the assets folder");
+  return path;
+}
+
+}  // namespace
+
+Resources::Resources(std::vector<std::filesystem::path> searchRoots) : roots(std::move(searchRoots)) {}
+
+Resources Resources::Default(const char* argv0) {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* env = std::getenv("NUBBO_ASSETS"); env && *env) candidates.emplace_back(env);
+  if (std::filesystem::path exeFolder = ExecutableFolder(argv0); !exeFolder.empty())
+    candidates.push_back(exeFolder / kAssetsFolder);
+#ifdef NUBBO_INSTALL_ASSETS
+  candidates.emplace_back(NUBBO_INSTALL_ASSETS);
+#endif
+#ifdef NUBBO_SOURCE_ASSETS
+  candidates.emplace_back(NUBBO_SOURCE_ASSETS);
+#endif
+  std::vector<std::filesystem::path> unique;
+  for (auto& root : candidates) {
+    root = root.lexically_normal();
+    if (std::find(unique.begin(), unique.end(), root) == unique.end()) unique.push_back(std::move(root));
+  }
+  return Resources(std::move(unique));
+}
+
+std::optional<std::filesystem::path> Resources::Find(std::string_view relativePath) const {
+  const std::filesystem::path relative = CheckedRelative(relativePath);
+  for (const auto& root : roots) {
+    std::filesystem::path candidate = root / relative;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::string Resources::ReadText(std::string_view relativePath) const {
+  const std::optional<std::filesystem::path> file = Find(relativePath);
+  if (!file) throw DataError(std::string(relativePath), "", "missing asset");
+  std::ifstream in(*file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) throw DataError(file->string(), "", std::string("cannot read: ") + std::strerror(errno));
+  return std::move(text).str();
+}
+
+}  // namespace engine

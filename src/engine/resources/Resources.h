@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Named text resources: files under an assets folder, addressed by a relative path
+// with '/' separators ("data/Levels.json"). Several roots are searched in order and
+// the first that has the file wins, so a folder given by the player or a build can
+// override what is installed.
+//
+// A path that is empty, absolute or has a ".." part is refused with a DataError:
+// a resource name never reaches outside the roots.
+class Resources {
+ public:
+  explicit Resources(std::vector<std::filesystem::path> roots);
+
+  // The usual roots, in this order, skipping the ones not set: $NUBBO_ASSETS,
+  // <folder of the executable>/assets (found through SDL, or from argv0 when SDL
+  // cannot tell; argv0 may be null), the installed assets, the source tree's assets.
+  static Resources Default(const char* argv0);
+
+  // The file in the first root that has it; nullopt when none has it.
+  std::optional<std::filesystem::path> Find(std::string_view relativePath) const;
+  // The whole file as it is stored (bytes unchanged). Throws DataError
+  // "<relativePath>: missing asset" when no root has it.
+  std::string ReadText(std::string_view relativePath) const;
+
+  const std::vector<std::filesystem::path>& Roots() const { return roots; }
+
+ private:
+  std::vector<std::filesystem::path> roots;
+};
+
+}  // namespace engine

@@ -1,0 +1,487 @@
+#include "engine/scene/TiledMapLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Component.h"
+#include "engine/core/DataError.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/AssetJsonCache.h"
+#include "engine/scene/JsonDocument.h"
+#include "engine/scene/JsonFieldWriter.h"
+#include "engine/scene/TerrainMerger.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+// Tiled keeps a tile's flips in the top bits of its global id.
+constexpr std::uint32_t kFlipHorizontal = 0x80000000u;
+constexpr std::uint32_t kFlipVertical = 0x40000000u;
+constexpr std::uint32_t kFlipDiagonal = 0x20000000u;
+constexpr std::uint32_t kRotateHexagonal = 0x10000000u;
+constexpr std::uint32_t kGidMask = ~(kFlipHorizontal | kFlipVertical | kFlipDiagonal | kRotateHexagonal);
+constexpr float kDegreesPerRadian = 57.29577951308232f;
+
+const char* const kTerrainColliderName = "TerrainCollider";
+const char* const kBaseSceneProperty = "baseScene";
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// "levels/../sprites/a/b.svg" -> "sprites/a/b.svg"
+std::string Normal(const std::string& folder, const std::string& relative) {
+  return (std::filesystem::path(folder) / relative).lexically_normal().generic_string();
+}
+
+std::string FolderOf(const std::string& relativePath) {
+  return std::filesystem::path(relativePath).parent_path().generic_string();
+}
+
+float Number(const json& data, const char* key, const std::string& file, const std::string& place) {
+  const json& v = data[key];
+  if (!v.is_number()) throw DataError(file, place + "." + key, "expected a number, got " + JsonDocument::KindOf(v));
+  return v.get<float>();
+}
+
+int WholeNumber(const json& data, const char* key, const std::string& file, const std::string& place) {
+  const json& v = data[key];
+  if (!v.is_number_integer()) throw DataError(file, place + "." + key, "expected a whole number, got " + JsonDocument::KindOf(v));
+  return v.get<int>();
+}
+
+std::string Text(const json& data, const char* key, const std::string& file, const std::string& place) {
+  const json& v = data[key];
+  if (!v.is_string()) throw DataError(file, place + "." + key, "expected a text, got " + JsonDocument::KindOf(v));
+  return v.get<std::string>();
+}
+
+// Tiled 1.8 writes an object's class as "type", later versions as "class".
+std::string ClassOf(const json& data) {
+  for (const char* key : {"class", "type"}) {
+    auto it = data.find(key);
+    if (it != data.end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
+  }
+  return {};
+}
+
+template <class F>
+void ForEachComponent(GameObject& object, F&& f) {
+  for (auto& c : object.Components())
+    if (f(*c)) return;
+  for (Transform* child : object.transform().Children()) ForEachComponent(child->gameObject(), f);
+}
+
+// Depth first from the root: the first component of that type.
+Component* FindComponent(GameObject& root, const std::string& type) {
+  Component* found = nullptr;
+  ForEachComponent(root, [&](Component& c) { return c.TypeName() == type ? (found = &c, true) : false; });
+  return found;
+}
+
+// Depth first from the root: the first component that lists that field.
+Component* FindComponentWithField(GameObject& root, const std::string& field) {
+  Component* found = nullptr;
+  ForEachComponent(root, [&](Component& c) { return JsonFieldWriter::Write(c).contains(field) ? (found = &c, true) : false; });
+  return found;
+}
+
+}  // namespace
+
+Vec3 TiledMapLoader::ToWorld(float xPixels, float yPixels) const {
+  return {xPixels / tileWidth_, float(height_) - yPixels / tileHeight_, 0};
+}
+
+void TiledMapLoader::Load(const std::string& name, const std::string& askingFile, const std::string& askingPlace) {
+  const std::string relative = "levels/" + name + ".tmj";
+  if (!builder_.Assets().Exists(relative))
+    throw DataError(askingFile, askingPlace, "unknown map \"" + name + "\" (no " + relative + ")");
+  builder_.Enter(relative, askingFile, askingPlace);
+  const AssetJsonCache::File& f = builder_.Assets().Read(relative);
+  const json& map = *f.document;
+  file_ = f.path;
+  folder_ = FolderOf(relative);
+  if (!map.is_object()) throw DataError(file_, "", "expected a Tiled map object, got " + JsonDocument::KindOf(map));
+  if (map.value("type", std::string()) != "map") throw DataError(file_, "type", "not a Tiled map (\"type\" must be \"map\")");
+  if (map.value("orientation", std::string()) != "orthogonal")
+    throw DataError(file_, "orientation", "only orthogonal maps are supported");
+  if (map.value("infinite", false)) throw DataError(file_, "infinite", "infinite maps are not supported; resize the map to a fixed size");
+  width_ = WholeNumber(map, "width", file_, "map");
+  height_ = WholeNumber(map, "height", file_, "map");
+  tileWidth_ = Number(map, "tilewidth", file_, "map");
+  tileHeight_ = Number(map, "tileheight", file_, "map");
+  if (width_ <= 0 || height_ <= 0 || tileWidth_ <= 0 || tileHeight_ <= 0)
+    throw DataError(file_, "map", "width, height and tile size must be positive");
+
+  // The base scene (cameras, managers, the display) comes before the map's own objects.
+  if (map.contains("properties")) {
+    const json& properties = map["properties"];
+    if (!properties.is_array()) throw DataError(file_, "properties", "expected a list of properties");
+    for (size_t i = 0; i < properties.size(); ++i) {
+      const std::string place = "properties[" + std::to_string(i) + "]";
+      std::string propertyName = Text(properties[i], "name", file_, place);
+      if (propertyName != kBaseSceneProperty)
+        throw DataError(file_, "properties." + propertyName, "unknown map property (known: baseScene)");
+      builder_.AddSceneFile(Text(properties[i], "value", file_, place), file_, "properties.baseScene");
+    }
+  }
+  scope_ = &builder_.NewScope(file_);
+  ReadTilesets(map.contains("tilesets") ? map["tilesets"] : json::array());
+  if (!map.contains("layers") || !map["layers"].is_array()) throw DataError(file_, "layers", "expected a list of layers");
+  ReadLayers(map["layers"], Vec3{}, "");
+}
+
+// --- tilesets ---
+
+void TiledMapLoader::ReadTilesets(const json& list) {
+  if (!list.is_array()) throw DataError(file_, "tilesets", "expected a list of tilesets");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& entry = list[i];
+    const std::string place = "tilesets[" + std::to_string(i) + "]";
+    if (!entry.is_object()) throw DataError(file_, place, "expected a tileset object");
+    int firstGid = WholeNumber(entry, "firstgid", file_, place);
+    if (firstGid <= 0) throw DataError(file_, place + ".firstgid", "must be at least 1");
+    Tileset tileset;
+    if (entry.contains("source")) {
+      std::string relative = Normal(folder_, Text(entry, "source", file_, place));
+      std::string extension = std::filesystem::path(relative).extension().string();
+      if (extension != ".tsj" && extension != ".json")
+        throw DataError(file_, place + ".source", "tileset " + Quoted(relative) + " is not JSON; save it as .tsj");
+      if (!builder_.Assets().Exists(relative))
+        throw DataError(file_, place + ".source", "missing tileset " + Quoted(relative));
+      const AssetJsonCache::File& ts = builder_.Assets().Read(relative);
+      tileset = ReadTileset(*ts.document, ts.path, FolderOf(relative), "");
+    } else {
+      tileset = ReadTileset(entry, file_, folder_, place);
+    }
+    tileset.firstGid = std::uint32_t(firstGid);
+    tilesets_.push_back(std::move(tileset));
+  }
+  std::sort(tilesets_.begin(), tilesets_.end(), [](const Tileset& a, const Tileset& b) { return a.firstGid < b.firstGid; });
+}
+
+TiledMapLoader::Tileset TiledMapLoader::ReadTileset(const json& data, const std::string& file, const std::string& folder,
+                                                    const std::string& place) {
+  if (!data.is_object()) throw DataError(file, place, "expected a tileset object");
+  Tileset ts;
+  ts.file = file;
+  ts.name = data.value("name", std::string());
+  ts.tileCount = WholeNumber(data, "tilecount", file, place.empty() ? "tileset" : place);
+  ts.tileWidth = Number(data, "tilewidth", file, place.empty() ? "tileset" : place);
+  ts.tileHeight = Number(data, "tileheight", file, place.empty() ? "tileset" : place);
+  if (!data.contains("tiles")) return ts;
+  const json& tiles = data["tiles"];
+  if (!tiles.is_array()) throw DataError(file, place.empty() ? "tiles" : place + ".tiles", "expected a list of tiles");
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const json& t = tiles[i];
+    const std::string tilePlace = (place.empty() ? "" : place + ".") + "tiles[" + std::to_string(i) + "]";
+    int id = WholeNumber(t, "id", file, tilePlace);
+    Tile tile;
+    tile.widthPixels = ts.tileWidth;
+    tile.heightPixels = ts.tileHeight;
+    tile.className = ClassOf(t);
+    if (t.contains("image")) {
+      // Images live under assets/sprites; the sprite name is the path below it without extension.
+      std::string image = Normal(folder, Text(t, "image", file, tilePlace));
+      const std::string prefix = "sprites/";
+      if (image.rfind(prefix, 0) != 0)
+        throw DataError(file, tilePlace + ".image", Quoted(image) + " is not under assets/sprites");
+      tile.sprite = std::filesystem::path(image.substr(prefix.size())).replace_extension().generic_string();
+      if (t.contains("imagewidth")) tile.widthPixels = Number(t, "imagewidth", file, tilePlace);
+      if (t.contains("imageheight")) tile.heightPixels = Number(t, "imageheight", file, tilePlace);
+    }
+    if (t.contains("properties")) {
+      const json& properties = t["properties"];
+      if (!properties.is_array()) throw DataError(file, tilePlace + ".properties", "expected a list of properties");
+      for (const json& p : properties) {
+        std::string propertyName = Text(p, "name", file, tilePlace + ".properties");
+        const std::string propertyPlace = tilePlace + ".properties." + propertyName;
+        const json& value = p["value"];
+        if (propertyName == "solid" && value.is_boolean()) tile.solid = value.get<bool>();
+        else if (propertyName == "sprite" && value.is_string()) tile.sprite = value.get<std::string>();
+        else if (propertyName == "solid" || propertyName == "sprite")
+          throw DataError(file, propertyPlace, std::string("expected ") + (propertyName == "solid" ? "a bool" : "a text") +
+                                                    ", got " + JsonDocument::KindOf(value));
+        else throw DataError(file, propertyPlace, "unknown tile property (known: solid, sprite)");
+      }
+    }
+    ts.tiles[id] = std::move(tile);
+  }
+  return ts;
+}
+
+TiledMapLoader::Tileset& TiledMapLoader::TilesetFor(std::uint32_t gid, const std::string& place) {
+  Tileset* found = nullptr;
+  for (Tileset& ts : tilesets_)
+    if (ts.firstGid <= gid) found = &ts;
+  if (!found) throw DataError(file_, place, "tile id " + std::to_string(gid) + " belongs to no tileset");
+  return *found;
+}
+
+const TiledMapLoader::Tile& TiledMapLoader::TileFor(std::uint32_t gid, const std::string& place) {
+  Tileset& ts = TilesetFor(gid, place);
+  int id = int(gid - ts.firstGid);
+  auto it = ts.tiles.find(id);
+  if (it != ts.tiles.end()) return it->second;
+  if (id >= ts.tileCount)
+    throw DataError(file_, place, "tile id " + std::to_string(gid) + " is past the end of tileset " + Quoted(ts.name));
+  // A plain tile of an image-sheet tileset: solid, tileset-sized, no sprite of its own.
+  Tile plain;
+  plain.widthPixels = ts.tileWidth;
+  plain.heightPixels = ts.tileHeight;
+  return ts.tiles.emplace(id, plain).first->second;
+}
+
+// --- layers ---
+
+void TiledMapLoader::ReadLayers(const json& layers, Vec3 offset, const std::string& parentPlace) {
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const json& layer = layers[i];
+    std::string name = layer.is_object() ? layer.value("name", std::string()) : std::string();
+    const std::string place = parentPlace + "layer " + Quoted(name.empty() ? std::to_string(i) : name);
+    if (!layer.is_object()) throw DataError(file_, place, "expected a layer object");
+    // Layer offsets are in pixels, y down.
+    Vec3 layerOffset = offset + Vec3{layer.value("offsetx", 0.0f) / tileWidth_, -layer.value("offsety", 0.0f) / tileHeight_, 0};
+    std::string type = Text(layer, "type", file_, place);
+    if (type == "tilelayer") ReadTileLayer(layer, layerOffset, place);
+    else if (type == "objectgroup") ReadObjectLayer(layer, layerOffset, place);
+    else if (type == "group") ReadLayers(layer.contains("layers") ? layer["layers"] : json::array(), layerOffset, place + "/");
+    else if (type == "imagelayer") continue;  // an editor backdrop: the game draws its own
+    else throw DataError(file_, place, "unknown layer type " + Quoted(type));
+  }
+}
+
+std::vector<std::uint32_t> TiledMapLoader::ReadCells(const json& layer, size_t count, const std::string& place) const {
+  std::vector<std::uint32_t> cells;
+  const json& data = layer["data"];
+  if (layer.value("encoding", std::string("csv")) == "base64") {
+    if (!layer.value("compression", std::string()).empty())
+      throw DataError(file_, place, "compressed tile data is not supported; save the layer as CSV or uncompressed Base64");
+    if (!data.is_string()) throw DataError(file_, place + ".data", "expected Base64 text");
+    // Little-endian 32-bit global ids.
+    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<unsigned char> bytes;
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (char ch : data.get<std::string>()) {
+      if (ch == '=' || ch == '\n' || ch == '\r' || ch == ' ') continue;
+      size_t v = kAlphabet.find(ch);
+      if (v == std::string::npos) throw DataError(file_, place + ".data", "not Base64");
+      buffer = (buffer << 6) | std::uint32_t(v);
+      bits += 6;
+      if (bits >= 8) {
+        bits -= 8;
+        bytes.push_back(static_cast<unsigned char>((buffer >> bits) & 0xFFu));
+      }
+    }
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+      cells.push_back(std::uint32_t(bytes[i]) | std::uint32_t(bytes[i + 1]) << 8 | std::uint32_t(bytes[i + 2]) << 16 |
+                      std::uint32_t(bytes[i + 3]) << 24);
+  } else {
+    if (!data.is_array()) throw DataError(file_, place + ".data", "expected a list of tile ids");
+    for (const json& v : data) {
+      if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<long long>() >= 0))
+        throw DataError(file_, place + ".data", "expected tile ids, got " + JsonDocument::KindOf(v));
+      cells.push_back(v.get<std::uint32_t>());
+    }
+  }
+  if (cells.size() != count)
+    throw DataError(file_, place + ".data", "has " + std::to_string(cells.size()) + " tiles, expected " + std::to_string(count));
+  return cells;
+}
+
+void TiledMapLoader::ReadTileLayer(const json& layer, Vec3 offset, const std::string& place) {
+  if (layer.contains("chunks")) throw DataError(file_, place, "chunked (infinite) layers are not supported");
+  int width = WholeNumber(layer, "width", file_, place);
+  int height = WholeNumber(layer, "height", file_, place);
+  if (width != width_ || height != height_) throw DataError(file_, place, "layer size differs from the map size");
+  std::vector<std::uint32_t> cells = ReadCells(layer, size_t(width) * size_t(height), place);
+  if (layer.value("visible", true)) AddTileSprites(layer, cells, width, height, offset, place);
+  if (layer.value("name", std::string()) == kTerrainLayer) AddTerrainColliders(cells, width, height, offset, place);
+}
+
+void TiledMapLoader::AddTileSprites(const json& layer, const std::vector<std::uint32_t>& cells, int width, int height,
+                                    Vec3 offset, const std::string& place) {
+  // The layer's own properties ("sortingLayer", "orderInLayer", ...) are fields of every tile's sprite.
+  json layerFields = json::object();
+  if (layer.contains("properties")) {
+    const json& properties = layer["properties"];
+    if (!properties.is_array()) throw DataError(file_, place + ".properties", "expected a list of properties");
+    for (const json& p : properties) {
+      std::string propertyName = Text(p, "name", file_, place + ".properties");
+      layerFields[propertyName] = PropertyValue(p, place + ".properties." + propertyName);
+    }
+  }
+  GameObject& holder = builder_.NewObject(layer.value("name", std::string("Tiles")), nullptr);
+  holder.transform().SetLocalPosition(offset);
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      std::uint32_t raw = cells[size_t(row) * size_t(width) + size_t(column)];
+      std::uint32_t gid = raw & kGidMask;
+      if (gid == 0) continue;
+      const std::string cellPlace = place + " cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
+      const Tile& tile = TileFor(gid, cellPlace);
+      const Tileset& ts = TilesetFor(gid, cellPlace);
+      if (tile.sprite.empty())
+        throw DataError(ts.file, "tile " + std::to_string(gid - ts.firstGid) + " of tileset " + Quoted(ts.name),
+                        "has no sprite: give it an image under assets/sprites or a \"sprite\" property");
+      const float w = tile.widthPixels / tileWidth_, h = tile.heightPixels / tileHeight_;
+      GameObject& sprite = builder_.NewObject("Tile", &holder.transform());
+      // A tile image stands on its cell's bottom-left corner.
+      sprite.transform().SetLocalPosition({float(column) + w / 2, float(height - row - 1) + h / 2, 0});
+      json fields = layerFields;
+      fields["sprite"] = tile.sprite;
+      fields["size"] = {w, h};
+      const bool flipH = raw & kFlipHorizontal, flipV = raw & kFlipVertical, flipD = raw & kFlipDiagonal;
+      if (flipD) {
+        // Tiled flips across the diagonal first, then horizontally, then vertically. In world axes
+        // (y up) the diagonal flip is (x, y) -> (-y, -x); written as a rotation after a flipX.
+        int m[2][2] = {{0, -1}, {-1, 0}};
+        if (flipH) { m[0][0] = -m[0][0]; m[0][1] = -m[0][1]; }
+        if (flipV) { m[1][0] = -m[1][0]; m[1][1] = -m[1][1]; }
+        const bool mirrored = m[0][0] * m[1][1] - m[0][1] * m[1][0] < 0;
+        // R = M * flipX when mirrored.
+        int r00 = mirrored ? -m[0][0] : m[0][0], r10 = mirrored ? -m[1][0] : m[1][0];
+        sprite.transform().SetLocalRotation(Quat::FromZ(std::atan2(float(r10), float(r00)) * kDegreesPerRadian));
+        if (mirrored) fields["flipX"] = true;
+      } else {
+        if (flipH) fields["flipX"] = true;
+        if (flipV) fields["flipY"] = true;
+      }
+      Component& renderer = builder_.NewComponent(sprite, "SpriteRenderer", file_, cellPlace);
+      builder_.QueueFields(renderer, std::move(fields), *scope_, cellPlace + ": SpriteRenderer");
+    }
+  }
+}
+
+void TiledMapLoader::AddTerrainColliders(const std::vector<std::uint32_t>& cells, int width, int height, Vec3 offset,
+                                         const std::string& place) {
+  std::vector<bool> solid(cells.size(), false);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    std::uint32_t gid = cells[i] & kGidMask;
+    solid[i] = gid != 0 && TileFor(gid, place).solid;
+  }
+  const int layer = builder_.LayerIndex(kTerrainLayer, file_, place);
+  GameObject& holder = builder_.NewObject("TerrainColliders", nullptr);
+  holder.SetLayer(layer);
+  holder.transform().SetLocalPosition(offset);
+  for (const TerrainMerger::Rect& r : TerrainMerger::Merge(solid, width, height)) {
+    GameObject& box = builder_.NewObject(kTerrainColliderName, &holder.transform());
+    box.tag = kTerrainLayer;
+    box.SetLayer(layer);
+    box.transform().SetLocalPosition({float(r.column) + float(r.width) / 2, float(height - r.row) - float(r.height) / 2, 0});
+    Component& collider = builder_.NewComponent(box, "BoxCollider", file_, place + " (terrain colliders)");
+    builder_.QueueFields(collider, json{{"size", {float(r.width), float(r.height), 1.0f}}, {"center", {0.0f, 0.0f, 0.0f}}},
+                         *scope_, place + ": BoxCollider");
+  }
+}
+
+void TiledMapLoader::ReadObjectLayer(const json& layer, Vec3 offset, const std::string& place) {
+  if (!layer.contains("objects")) return;
+  const json& objects = layer["objects"];
+  if (!objects.is_array()) throw DataError(file_, place + ".objects", "expected a list of objects");
+  for (const json& object : objects) ReadObject(object, offset, place);
+}
+
+void TiledMapLoader::ReadObject(const json& object, Vec3 offset, const std::string& layerPlace) {
+  if (!object.is_object()) throw DataError(file_, layerPlace, "expected an object");
+  const int id = WholeNumber(object, "id", file_, layerPlace + " object");
+  const std::string name = object.value("name", std::string());
+  const std::string place = layerPlace + ": object " + std::to_string(id) + (name.empty() ? "" : " " + Quoted(name));
+  std::uint32_t gid = 0;
+  if (object.contains("gid")) {
+    if (!object["gid"].is_number_unsigned() && !object["gid"].is_number_integer())
+      throw DataError(file_, place + ".gid", "expected a tile id");
+    gid = object["gid"].get<std::uint32_t>() & kGidMask;
+  }
+  std::string prefab = ClassOf(object);
+  if (prefab.empty() && gid != 0) prefab = TileFor(gid, place).className;
+  if (prefab.empty()) throw DataError(file_, place, "has no class: set it to the name of a prefab");
+
+  GameObject& instance = builder_.AddPrefab(prefab, nullptr, file_, place);
+  if (!name.empty()) instance.name = name;
+  if (!scope_->ids.emplace(std::to_string(id), &instance).second)
+    throw DataError(file_, place, "object id " + std::to_string(id) + " is used twice");
+
+  // Where Tiled anchors the object: rectangles and ellipses at their top-left corner, tile
+  // objects at their bottom-left corner, points at the point; each rotates about that anchor
+  // (clockwise degrees, y down). The instance goes to the centre, or to the point.
+  const float x = Number(object, "x", file_, place), y = Number(object, "y", file_, place);
+  const float w = object.value("width", 0.0f), h = object.value("height", 0.0f);
+  const float rotation = object.value("rotation", 0.0f);
+  const float c = std::cos(rotation / kDegreesPerRadian), s = std::sin(rotation / kDegreesPerRadian);
+  float dx = 0, dy = 0;  // centre relative to the anchor, before rotation, pixels y down
+  if (object.value("point", false) || object.contains("polygon") || object.contains("polyline")) {
+  } else if (gid != 0) {
+    dx = w / 2, dy = -h / 2;
+  } else {
+    dx = w / 2, dy = h / 2;
+  }
+  Vec3 at = ToWorld(x + c * dx - s * dy, y + s * dx + c * dy) + offset;
+  at.z = instance.transform().LocalPosition().z;  // depth belongs to the prefab
+  instance.transform().SetLocalPosition(at);
+  if (rotation != 0) instance.transform().SetLocalRotation(Quat::FromZ(-rotation) * instance.transform().LocalRotation());
+  if (!object.value("visible", true)) instance.SetActive(false);
+  if (object.contains("properties")) SetFields(instance, object["properties"], place);
+}
+
+// --- properties ---
+
+json TiledMapLoader::PropertyValue(const json& property, const std::string& place) const {
+  const std::string type = property.value("type", std::string("string"));
+  const json& value = property["value"];
+  if (type == "object") {
+    if (!value.is_number_integer()) throw DataError(file_, place, "expected an object id");
+    int target = value.get<int>();
+    return target == 0 ? json(nullptr) : json{{"ref", std::to_string(target)}};
+  }
+  if (type == "color") {
+    // Tiled writes "#aarrggbb"; the engine reads "#rrggbbaa".
+    std::string text = value.is_string() ? value.get<std::string>() : std::string();
+    if (text.size() == 9 && text[0] == '#') return "#" + text.substr(3) + text.substr(1, 2);
+    if (text.size() == 7 && text[0] == '#') return text;
+    throw DataError(file_, place, "expected a colour, got " + Quoted(text));
+  }
+  if (type == "class") throw DataError(file_, place, "class properties are not supported; set each field on its own");
+  if (type == "string" && value.is_string()) {
+    // A text that reads as a JSON list or object gives the values Tiled has no type for
+    // (vectors, lists); anything else is a plain text.
+    const std::string text = value.get<std::string>();
+    if (!text.empty() && (text.front() == '[' || text.front() == '{')) return JsonDocument::Parse(text, file_ + ": " + place);
+    return value;
+  }
+  // int, float, bool and file: the value as Tiled wrote it.
+  return value;
+}
+
+void TiledMapLoader::SetFields(GameObject& instance, const json& properties, const std::string& place) {
+  if (!properties.is_array()) throw DataError(file_, place + ".properties", "expected a list of properties");
+  // "Type.field" names a component of that type; a plain "field" the first component that lists it.
+  std::vector<std::pair<Component*, json>> groups;
+  for (const json& p : properties) {
+    const std::string property = Text(p, "name", file_, place + ".properties");
+    const std::string propertyPlace = place + ": property " + Quoted(property);
+    size_t dot = property.rfind('.');
+    std::string field = dot == std::string::npos ? property : property.substr(dot + 1);
+    Component* target = nullptr;
+    if (dot != std::string::npos) {
+      std::string type = property.substr(0, dot);
+      target = FindComponent(instance, type);
+      if (!target) throw DataError(file_, propertyPlace, "the prefab has no component " + Quoted(type));
+    } else {
+      target = FindComponentWithField(instance, field);
+      if (!target) throw DataError(file_, propertyPlace, "unknown field: no component of the prefab has it");
+    }
+    auto group = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == target; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {target, json::object()});
+    group->second[field] = PropertyValue(p, propertyPlace);
+  }
+  for (auto& [component, values] : groups)
+    builder_.QueueFields(*component, std::move(values), *scope_,
+                         place + ": " + JsonFieldWriter::ObjectPath(component->gameObject()) + ": " +
+                             std::string(component->TypeName()));
+}
+
+}  // namespace engine
