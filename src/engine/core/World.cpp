@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Clock.h"
@@ -155,8 +156,11 @@ void World::Frame() {
 
   StartPending();
 
-  fixedAccumulator_ += dt;
   const double step = settings_.fixedDeltaTime;
+  // A frame that lasts one step (to within rounding: the step is a float, the
+  // virtual clock's frame a double) counts as exactly one step, so the two
+  // never drift apart and a headless frame always has its one physics step.
+  fixedAccumulator_ += std::abs(dt - step) < step * 1e-4 ? step : dt;
   int steps = 0;
   // The small tolerance keeps a 1/60 frame from missing its 1/60 step to rounding.
   while (fixedAccumulator_ + 1e-9 >= step && steps < settings_.maxFixedStepsPerFrame) {
