@@ -1,9 +1,104 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+
+#include "engine/core/DataError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/RenderBackend.h"
+
 namespace engine {
+
+namespace {
+
+constexpr Color kNoCameraColor{0, 0, 0, 1};
+constexpr const char* kMainCameraTag = "MainCamera";
+
+// A DrawContext for one camera view over a backend.
+class ViewContext final : public DrawContext {
+ public:
+  ViewContext(RenderBackend& backend, const CameraView& view) : backend_(backend), view_(view) {}
+  void Sprite(const SpriteDraw& sprite) override { backend_.DrawSprite(view_, sprite); }
+  void Text(const TextDraw& text) override { backend_.DrawText(view_, text); }
+  void Line(Vec3 from, Vec3 to, Color color) override { backend_.DrawLine(view_, from, to, color); }
+
+ private:
+  RenderBackend& backend_;
+  CameraView view_;
+};
+
+}  // namespace
 
 RenderSystem::RenderSystem(World& world) : world_(world) {}
 RenderSystem::~RenderSystem() = default;
-void RenderSystem::Draw(RenderBackend&) {}
+
+void RenderSystem::Draw(RenderBackend& backend) {
+  Camera* camera = MainCamera();
+  backend.BeginFrame(camera ? camera->backgroundColor : kNoCameraColor);
+  if (!camera) return;
+  ViewContext context(backend, camera->View(backend.OutputWidth(), backend.OutputHeight()));
+  for (const Drawable* d : DrawOrder()) d->Draw(context);
+  if (!debugDraw_) return;
+  for (const DebugDrawer& d : debugDrawers_) d.draw(context);
+}
+
+void RenderSystem::Add(Drawable& drawable) {
+  if (std::find(drawables_.begin(), drawables_.end(), &drawable) == drawables_.end()) drawables_.push_back(&drawable);
+}
+
+void RenderSystem::Remove(Drawable& drawable) { std::erase(drawables_, &drawable); }
+
+void RenderSystem::AddCamera(Camera& camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+
+void RenderSystem::RemoveCamera(Camera& camera) { std::erase(cameras_, &camera); }
+
+Camera* RenderSystem::MainCamera() const {
+  for (Camera* c : cameras_)
+    if (c->gameObject().tag == kMainCameraTag) return c;
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+std::vector<const Drawable*> RenderSystem::DrawOrder() const {
+  struct Entry {
+    DrawKey key;
+    size_t registration;
+    const Drawable* drawable;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(drawables_.size());
+  for (size_t i = 0; i < drawables_.size(); ++i) entries.push_back({drawables_[i]->Key(), i, drawables_[i]});
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.key.sortingLayer != b.key.sortingLayer) return a.key.sortingLayer < b.key.sortingLayer;
+    if (a.key.order != b.key.order) return a.key.order < b.key.order;
+    if (a.key.depth != b.key.depth) return a.key.depth > b.key.depth;
+    return a.registration < b.registration;
+  });
+  std::vector<const Drawable*> out;
+  out.reserve(entries.size());
+  for (const Entry& e : entries) out.push_back(e.drawable);
+  return out;
+}
+
+int RenderSystem::AddDebugDrawer(std::function<void(DrawContext&)> drawer) {
+  int id = nextDebugDrawerId_++;
+  debugDrawers_.push_back({id, std::move(drawer)});
+  return id;
+}
+
+void RenderSystem::RemoveDebugDrawer(int id) {
+  std::erase_if(debugDrawers_, [id](const DebugDrawer& d) { return d.id == id; });
+}
+
+int RenderSystem::SortingLayerIndex(const std::string& name, const Component& user) const {
+  int index = world_.Settings().SortingLayerIndex(name);
+  if (index < 0)
+    throw DataError(std::string(user.TypeName()) + " on \"" + user.gameObject().name + "\": unknown sorting layer \"" +
+                    name + "\"");
+  return index;
+}
 
 }  // namespace engine

@@ -1,0 +1,193 @@
+#include "app/Runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/DataError.h"
+#include "engine/core/Log.h"
+#include "engine/core/RealClock.h"
+#include "engine/core/VirtualClock.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/RecordingInputSource.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SdlInputSource.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/JsonSceneLoader.h"
+#include "engine/scene/ProjectSettingsLoader.h"
+#include "engine/scene/WorldStateDump.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameComponents.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+// A headless run with no --frames plays its input and one more second, or 10 s.
+constexpr std::uint64_t kHeadlessTailFrames = 60;
+constexpr std::uint64_t kHeadlessDefaultFrames = 600;
+
+// A fresh folder for a headless run's store, removed when the run ends, so
+// tests and replays never touch the player's progress.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nubbo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder for the store");
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// FNV-1a of the exact state dump: equal digests mean equal final states.
+std::string StateDigest(const engine::World& world) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : engine::WorldStateDump::Write(world)) h = (h ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+}  // namespace
+
+int Runner::Run() {
+  try {
+    return RunChecked();
+  } catch (const engine::DataError& e) {
+    engine::Log::Error(std::string("nubbo: error: ") + e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("nubbo: error: ") + e.what());
+    return 1;
+  }
+}
+
+int Runner::RunChecked() {
+  const RunOptions& o = options_;
+  engine::Resources resources = engine::Resources::Default(argv0_);
+  engine::ProjectSettings settings = engine::ProjectSettingsLoader::Load(resources);
+
+  engine::ComponentRegistry registry;
+  engine::RegisterEngineComponents(registry);
+  game::RegisterGameComponents(registry);
+  engine::JsonSceneLoader loader(resources);
+
+  std::optional<TemporaryFolder> temporaryData;
+  std::filesystem::path storeFile;
+  if (!o.dataDir.empty()) storeFile = std::filesystem::path(o.dataDir) / "store.sqlite3";
+  else if (o.headless) storeFile = temporaryData.emplace().Path() / "store.sqlite3";
+  else storeFile = engine::KeyValueStore::DefaultPath();
+  engine::KeyValueStore store(storeFile);
+
+  // Backend: a window, or nothing but an optional offscreen canvas.
+  std::unique_ptr<engine::Clock> clock;
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::SdlInputSource> windowInput;
+  std::unique_ptr<engine::SdlRenderBackend> renderer;
+  std::unique_ptr<engine::AudioBackend> audio;
+  std::optional<engine::ScriptedInputSource> script;
+  if (!o.inputFile.empty()) script = engine::ScriptedInputSource::Load(o.inputFile);
+
+  if (o.headless) {
+    clock = std::make_unique<engine::VirtualClock>(kHeadlessFrameSeconds);
+    audio = std::make_unique<engine::RecordingAudioBackend>(std::function<double()>{}, &resources);
+    if (!o.screenshotFile.empty()) renderer = std::make_unique<engine::SdlRenderBackend>(o.width, o.height, resources);
+    if (!script) script.emplace();
+    script->SetScreen(o.width, o.height, 96);
+  } else {
+    clock = std::make_unique<engine::RealClock>();
+    engine::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    wo.vsync = o.vsync;
+    wo.targetFrameRate = o.fps;
+    window = std::make_unique<engine::Window>(wo);
+    windowInput = std::make_unique<engine::SdlInputSource>(*window);
+    renderer = std::make_unique<engine::SdlRenderBackend>(window->Renderer(), resources);
+    audio = std::make_unique<engine::SdlAudioBackend>(resources);
+    if (script) script->SetScreen(window->OutputWidth(), window->OutputHeight(), window->Dpi());
+  }
+  engine::InputSource* input = script ? static_cast<engine::InputSource*>(&*script) : windowInput.get();
+  std::optional<engine::RecordingInputSource> recorder;
+  if (!o.recordFile.empty()) input = &recorder.emplace(*input);
+
+  engine::Services services;
+  services.clock = clock.get();
+  services.input = input;
+  services.renderer = renderer.get();
+  services.audio = audio.get();
+  services.store = &store;
+  services.resources = &resources;
+
+  engine::World world(services, settings, registry);
+  world.random.Seed(o.seed);
+  if (auto* recording = dynamic_cast<engine::RecordingAudioBackend*>(audio.get()))
+    recording->SetClock([&world] { return double(world.time.time); });
+  world.SetSceneLoader(&loader);
+  if (o.debugDraw) {
+    world.Render().AddDebugDrawer([&world](engine::DrawContext& c) { world.Physics().DebugDraw(c); });
+    world.Render().SetDebugDraw(true);
+  }
+
+  std::string first = o.scene.empty() ? settings.firstScene : o.scene;
+  if (first.empty()) throw engine::DataError("project.json", "firstScene", "no first scene to start with");
+  world.LoadSceneNow(first);
+
+  std::optional<std::uint64_t> frames = o.frames;
+  if (!frames && o.headless)
+    frames = script && script->EndFrame() > 0 ? script->EndFrame() + kHeadlessTailFrames : kHeadlessDefaultFrames;
+
+  for (std::uint64_t f = 0; !frames || f < *frames; ++f) {
+    world.Frame();
+    bool last = (frames && f + 1 == *frames) || world.QuitRequested() || (windowInput && windowInput->QuitRequested());
+    if (last && renderer && !o.screenshotFile.empty()) renderer->SaveScreenshot(o.screenshotFile);
+    if (window) {
+      renderer->Present();
+      window->WaitForNextFrame();
+    }
+    // Going to the background or leaving must never lose progress.
+    if (world.GetInput().FocusLost()) store.Flush();
+    if (last) break;
+  }
+  store.Flush();
+
+  if (recorder) {
+    std::FILE* f = std::fopen(o.recordFile.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write the replay " + o.recordFile);
+    std::string text = recorder->Recording().ToText();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  if (o.headless || o.frames) {
+    char line[256];
+    std::snprintf(line, sizeof line, "summary: scene=%s frames=%llu time=%.3f objects=%zu state=%s",
+                  world.SceneName().c_str(), static_cast<unsigned long long>(world.time.frameCount),
+                  double(world.time.time), world.AllObjects().size(),
+                  StateDigest(world).c_str());
+    engine::Log::Info(line);
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,147 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+constexpr float kDefaultDpi = 96;
+constexpr int kDefaultRefreshRate = 60;  // Hz
+// Vsync counts as working while frames average at least this share of a refresh period.
+constexpr double kVsyncEvidence = 0.5;
+constexpr double kFrameAverageWeight = 0.1;  // of the newest frame in the running average
+}  // namespace
+
+void Window::WindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void Window::RendererDeleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+
+Window::Window(const WindowOptions& options) : targetFrameRate_(options.targetFrameRate) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                 options.height, flags));
+  if (!window_) {
+    std::string error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open a window: " + error);
+  }
+  const Uint32 vsyncFlag = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsyncFlag));
+  // No GPU (a virtual display): draw in software rather than not at all.
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) {
+    std::string error = SDL_GetError();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot create a renderer: " + error);
+  }
+  SetVsync(options.vsync);
+}
+
+Window::~Window() {
+  renderer_.reset();
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t Window::Id() const { return SDL_GetWindowID(window_.get()); }
+
+int Window::OutputWidth() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  return w;
+}
+
+int Window::OutputHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  return h;
+}
+
+float Window::PixelsPerPointX() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  return w > 0 ? float(OutputWidth()) / float(w) : 1.0f;
+}
+
+float Window::PixelsPerPointY() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  return h > 0 ? float(OutputHeight()) / float(h) : 1.0f;
+}
+
+float Window::Dpi() const {
+  float diagonal = 0, horizontal = 0, vertical = 0;
+  int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0 || horizontal <= 0)
+    return kDefaultDpi * PixelsPerPointX();
+  // The system counts in points on HiDPI screens; the game counts pixels.
+  return horizontal * PixelsPerPointX();
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::SetVsync(bool on) {
+  vsync_ = SDL_RenderSetVSync(renderer_.get(), on ? 1 : 0) == 0 && on;
+  nextFrameDue_ = 0;
+  averageFrameSeconds_ = 1.0 / kDefaultRefreshRate;  // trusted until measured otherwise
+}
+
+void Window::SetTargetFrameRate(int framesPerSecond) {
+  targetFrameRate_ = framesPerSecond < 0 ? 0 : framesPerSecond;
+  nextFrameDue_ = 0;
+}
+
+int Window::DisplayRefreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+    return kDefaultRefreshRate;
+  return mode.refresh_rate;
+}
+
+void Window::WaitForNextFrame() {
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  // Some drivers accept vsync and never wait (virtual displays): measure
+  // whether presenting really keeps to the display's rate.
+  if (lastFrameEnd_ != 0) {
+    double seconds = double(now - lastFrameEnd_) / double(frequency);
+    averageFrameSeconds_ += (seconds - averageFrameSeconds_) * kFrameAverageWeight;
+  }
+  const bool vsyncWaits = vsync_ && averageFrameSeconds_ >= kVsyncEvidence / double(DisplayRefreshRate());
+  const bool vsyncPaces = vsyncWaits && (targetFrameRate_ == 0 || targetFrameRate_ >= DisplayRefreshRate());
+  if (targetFrameRate_ == 0 || vsyncPaces) {
+    lastFrameEnd_ = now;
+    nextFrameDue_ = 0;
+    return;
+  }
+  const std::uint64_t period = frequency / std::uint64_t(targetFrameRate_);
+  if (nextFrameDue_ == 0 || now > nextFrameDue_ + period) {
+    // First frame, or after a stall: start counting again rather than rush to catch up.
+    nextFrameDue_ = now + period;
+    lastFrameEnd_ = now;
+    return;
+  }
+  if (now < nextFrameDue_) {
+    // Sleep to a millisecond short, then spin: SDL_Delay may oversleep by that much.
+    std::uint64_t waitMs = (nextFrameDue_ - now) * 1000 / frequency;
+    if (waitMs > 1) SDL_Delay(Uint32(waitMs - 1));
+    while (SDL_GetPerformanceCounter() < nextFrameDue_) {
+    }
+  }
+  nextFrameDue_ += period;
+  lastFrameEnd_ = SDL_GetPerformanceCounter();
+}
+
+}  // namespace engine

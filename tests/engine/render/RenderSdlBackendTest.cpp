@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/DataError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/VirtualClock.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/TextLabel.h"
+#include "engine/resources/Resources.h"
+
+using namespace engine;
+
+namespace {
+
+using Pixel = PixelImage::Pixel;
+constexpr Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
+constexpr Pixel kGrey{128, 128, 128, 255};
+constexpr Color kClear{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+
+testing::AssertionResult Close(Pixel got, Pixel want, int tolerance = 6) {
+  auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
+  if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b) || off(got.a, want.a))
+    return testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
+                                       << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
+                                       << int(want.b) << "," << int(want.a) << ")";
+  return testing::AssertionSuccess();
+}
+
+// 200 x 200 pixels showing two units of height: 100 pixels a unit, so a one
+// unit sprite at the origin covers pixels 50..150 on both axes.
+struct RenderSdlBackendTest : ::testing::Test {
+  Resources resources{{NUBBO_TEST_FIXTURES}};
+  SdlRenderBackend backend{200, 200, resources};
+  CameraView view{{0, 0, -10}, 1, 200, 200};
+
+  PixelImage DrawOne(SpriteDraw sprite) {
+    backend.BeginFrame(kClear);
+    backend.DrawSprite(view, sprite);
+    return backend.ReadPixels();
+  }
+};
+
+struct QuadrantCase {
+  const char* what;
+  float width, height, degrees;
+  Color tint;
+  Pixel topLeft, topRight, bottomLeft, bottomRight;
+};
+
+}  // namespace
+
+TEST_F(RenderSdlBackendTest, RasterisesTheSvgWhereTheCameraPutsIt) {
+  const Color white{1, 1, 1, 1};
+  const QuadrantCase cases[] = {
+      {"upright", 1, 1, 0, white, kRed, kGreen, kBlue, kYellow},
+      {"quarter turn counter-clockwise", 1, 1, 90, white, kGreen, kYellow, kRed, kBlue},
+      {"mirrored", -1, 1, 0, white, kGreen, kRed, kYellow, kBlue},
+      {"upside down", 1, -1, 0, white, kBlue, kYellow, kRed, kGreen},
+      {"tinted", 1, 1, 0, {0, 1, 1, 1}, {0, 0, 0, 255}, kGreen, kBlue, kGreen},
+      {"half faded over grey", 1, 1, 0, {1, 1, 1, 0.5f}, {191, 64, 64, 255}, {64, 191, 64, 255},
+       {64, 64, 191, 255}, {191, 191, 64, 255}},
+  };
+  for (const QuadrantCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PixelImage image = DrawOne({"test/Quadrants", {0, 0, 0}, c.width, c.height, c.degrees, c.tint});
+    ASSERT_EQ(image.width, 200);
+    EXPECT_TRUE(Close(image.At(75, 125), c.topLeft));
+    EXPECT_TRUE(Close(image.At(125, 125), c.topRight));
+    EXPECT_TRUE(Close(image.At(75, 75), c.bottomLeft));
+    EXPECT_TRUE(Close(image.At(125, 75), c.bottomRight));
+    // Outside the quad: only the clear colour.
+    EXPECT_TRUE(Close(image.At(25, 100), kGrey));
+    EXPECT_TRUE(Close(image.At(175, 100), kGrey));
+  }
+}
+
+TEST_F(RenderSdlBackendTest, PlacesSpritesByWorldPositionWithYUp) {
+  // A half-unit sprite up and to the right of the view's centre.
+  PixelImage image = DrawOne({"test/Quadrants", {0.5f, 0.5f, 0}, 0.5f, 0.5f, 0, {}});
+  EXPECT_TRUE(Close(image.At(137, 162), kRed));
+  EXPECT_TRUE(Close(image.At(162, 137), kYellow));
+  EXPECT_TRUE(Close(image.At(75, 75), kGrey));
+}
+
+TEST_F(RenderSdlBackendTest, KeepsThePicturesProportions) {
+  PixelImage image = DrawOne({"test/Wide", {0, 0, 0}, 2, 1, 0, {}});
+  auto size = backend.SpriteTextureSize("test/Wide");
+  EXPECT_NEAR(size.width, 2 * size.height, 2);  // SDL_image rounds each side up
+  EXPECT_GE(size.width, 200);
+  EXPECT_TRUE(Close(image.At(20, 100), kRed));
+  EXPECT_TRUE(Close(image.At(180, 100), kBlue));
+}
+
+// Zooming in must not stretch a small texture: the picture is rasterised again
+// once it is drawn bigger than its texture, and not while it stays within it.
+TEST_F(RenderSdlBackendTest, RasterisesAgainOnlyWhenDrawnBiggerThanItsTexture) {
+  DrawOne({"test/Stripe", {0, 0, 0}, 0.2f, 0.2f, 0, {}});  // 20 pixels: the stripe is under a pixel
+  EXPECT_EQ(backend.SpriteRasterCount(), 1);
+  EXPECT_LT(backend.SpriteTextureSize("test/Stripe").width, 32);
+  DrawOne({"test/Stripe", {0, 0, 0}, 0.21f, 0.21f, 0, {}});
+  EXPECT_EQ(backend.SpriteRasterCount(), 1);
+
+  // 800 pixels wide: the stripe is 32 pixels, black in the middle.
+  PixelImage image = DrawOne({"test/Stripe", {0, 0, 0}, 8, 8, 0, {}});
+  EXPECT_EQ(backend.SpriteRasterCount(), 2);
+  EXPECT_GE(backend.SpriteTextureSize("test/Stripe").width, 800);
+  EXPECT_TRUE(Close(image.At(100, 100), {0, 0, 0, 255}));
+  EXPECT_TRUE(Close(image.At(60, 100), {255, 255, 255, 255}));
+
+  DrawOne({"test/Stripe", {0, 0, 0}, 6, 6, 0, {}});
+  EXPECT_EQ(backend.SpriteRasterCount(), 2);
+}
+
+TEST_F(RenderSdlBackendTest, OffscreenSpritesAreNotRasterised) {
+  DrawOne({"test/Quadrants", {5, 0, 0}, 1, 1, 45, {}});
+  EXPECT_EQ(backend.SpriteRasterCount(), 0);
+}
+
+TEST_F(RenderSdlBackendTest, MissingOrUnreadablePicturesAreDataErrorsNamingThem) {
+  try {
+    DrawOne({"nope/Missing", {0, 0, 0}, 1, 1, 0, {}});
+    FAIL() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"nope/Missing\""), std::string::npos) << e.what();
+  }
+  try {
+    DrawOne({"test/Broken", {0, 0, 0}, 1, 1, 0, {}});
+    FAIL() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("Broken.svg"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(RenderSdlBackendTest, SavesTheFrameAsPng) {
+  DrawOne({"test/Quadrants", {0, 0, 0}, 1, 1, 0, {}});
+  std::filesystem::path file = std::filesystem::temp_directory_path() / "nubbo-render-test-shot.png";
+  std::filesystem::remove(file);
+  backend.SaveScreenshot(file);
+  std::ifstream in(file, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  std::filesystem::remove(file);
+  EXPECT_THROW(backend.SaveScreenshot("/nonexistent-folder/shot.png"), std::runtime_error);
+}
+
+// A world-space label drawn by a world: ink where the label is, sized by its
+// font size, placed by its alignment.
+TEST(RenderTextLabelTest, DrawsItsTextAtItsPlaceAndSize) {
+  VirtualClock clock;
+  ComponentRegistry registry;
+  Resources resources{{NUBBO_TEST_FIXTURES}};
+  SdlRenderBackend backend{400, 200, resources};
+  World world{Services{.clock = &clock, .renderer = &backend, .resources = &resources}, ProjectSettings{}, registry};
+  GameObject& cam = world.CreateObject("Cam");
+  cam.transform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>().orthographicSize = 1;  // 100 pixels a unit
+  GameObject& o = world.CreateObject("Label");
+  o.transform().SetPosition({-1, 0, 0});            // pixel (100, 100)
+  TextLabel& label = o.AddComponent<TextLabel>();
+  label.SetText("Hello");
+  label.fontSize = 0.4f;                             // 40 pixels a line
+
+  struct Ink {
+    int count = 0, left = 1 << 20, right = -1, bottom = 1 << 20, top = -1;
+  };
+  auto ink = [&] {
+    world.Frame();
+    PixelImage image = backend.ReadPixels();
+    Ink found;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (image.At(x, y).r > 128) {
+          ++found.count;
+          found.left = std::min(found.left, x), found.right = std::max(found.right, x);
+          found.bottom = std::min(found.bottom, y), found.top = std::max(found.top, y);
+        }
+    return found;
+  };
+
+  Ink centred = ink();
+  ASSERT_GT(centred.count, 200);
+  EXPECT_NEAR((centred.left + centred.right) / 2.0, 100, 6);
+  EXPECT_NEAR((centred.bottom + centred.top) / 2.0, 100, 10);
+  EXPECT_LE(centred.top - centred.bottom, 40);
+  EXPECT_GE(centred.top - centred.bottom, 15);
+
+  label.align = -1;
+  Ink left = ink();
+  EXPECT_GE(left.left, 100);
+  EXPECT_NEAR(left.right - left.left, centred.right - centred.left, 2);
+
+  label.fontSize = 0.8f;
+  Ink big = ink();
+  EXPECT_NEAR(double(big.right - big.left) / (left.right - left.left), 2.0, 0.15);
+
+  label.SetColor({0, 0, 1, 1});  // red channel gone: no ink counted
+  EXPECT_EQ(ink().count, 0);
+}
