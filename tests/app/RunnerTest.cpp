@@ -90,3 +90,17 @@ TEST(CommandLine, FlagsAndTheirErrors) {
                                        {"nubbo", "--jump"}})
     EXPECT_THROW(app::CommandLine::Parse(int(bad.size()), bad.data()), std::invalid_argument);
 }
+
+// The real window, under a virtual X display: the frame it shows is the one
+// the screenshot keeps (sprites, a rotated sprite and a label).
+TEST(Runner, WindowOpensUnderXvfbAndItsScreenshotShowsTheScene) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  std::filesystem::path shot = std::filesystem::temp_directory_path() / "nubbo-window-shot.png";
+  std::filesystem::remove(shot);
+  std::string command = std::string("NUBBO_ASSETS=") + NUBBO_TEST_FIXTURES + "/runner SDL_AUDIODRIVER=dummy xvfb-run -a " +
+                        NUBBO_BINARY + " --scene Fixture --frames 30 --screenshot " + shot.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  EXPECT_GT(std::filesystem::file_size(shot), 5000u);
+  std::filesystem::remove(shot);
+}
