@@ -1,0 +1,175 @@
+#include "game/audio/AudioManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "game/core/Parameters.h"
+#include "game/data/JSONManager.h"
+#include "game/services/PlatformManager.h"
+
+namespace game {
+
+void AudioManager::Fields(engine::FieldVisitor& visitor) {
+  visitor.Field("audioSourceSound", audioSourceSound);
+  visitor.Field("audioSourceMusic", audioSourceMusic);
+}
+
+void AudioManager::Start() {
+  InitReferences();
+  ResetQueue();
+}
+
+void AudioManager::InitReferences() {
+  parameters = &RequireWithTag<Parameters>("Parameters", "Parameters");
+  platformManager = &RequireWithTag<PlatformManager>("PlatformManager", "PlatformManager");
+  jsonManager = FindWithTag<JSONManager>("JSONManager");
+  uiManager = world().FindWithTag("UIManager");
+  audioClipHolder = world().FindWithTag("AudioClipHolder");
+  if (!audioClipHolder) FailData("no active object tagged \"AudioClipHolder\"");
+  const size_t clips = audioClipHolder->GetComponents<engine::AudioSource>().size();
+  if (clips < size_t(kAudioClipCount))
+    FailData("the clip holder has " + std::to_string(clips) + " audio sources, one per clip needs " +
+             std::to_string(kAudioClipCount));
+  soundSource = audioSourceSound ? audioSourceSound->GetComponent<engine::AudioSource>() : nullptr;
+  if (!soundSource) FailData("audioSourceSound names no object with an AudioSource");
+  musicSource = audioSourceMusic ? audioSourceMusic->GetComponent<engine::AudioSource>() : nullptr;
+  if (!musicSource) FailData("audioSourceMusic names no object with an AudioSource");
+}
+
+void AudioManager::EnsureReferences() {
+  // A component that starts before this one in the same frame may already call in.
+  if (!parameters) InitReferences();
+}
+
+void AudioManager::Update() {
+  if (soundSource->IsPlaying()) return;
+  if (soundQueue.empty()) return;
+  if (soundPosition < int(soundQueue.size()) - 1) SetNextInQueue();
+  else ResetQueue();
+}
+
+void AudioManager::PlaySound(const std::string& sound, engine::AudioSource* source, bool resetQueue) {
+  EnsureReferences();
+  if (!parameters->GetSound()) return;
+  if (!source && resetQueue) ResetQueue();
+  engine::AudioSource& target = source ? *source : *soundSource;
+  const std::optional<std::string> clip = GetAudioClipFromId(sound);
+  if (!clip) return;
+  PrepareAudioSource(target, *clip);
+  target.Play();
+}
+
+void AudioManager::PlaySound(const std::vector<std::string>& sounds) {
+  EnsureReferences();
+  SetQueue(sounds);
+}
+
+void AudioManager::SetQueue(const std::vector<std::string>& sounds) {
+  if (!parameters->GetSound()) return;
+  soundQueue = sounds;
+  soundPosition = -1;
+}
+
+void AudioManager::SetNextInQueue() {
+  soundPosition += 1;
+  PlaySound(soundQueue[size_t(soundPosition)], nullptr, false);
+}
+
+void AudioManager::ResetQueue() {
+  soundQueue.clear();
+  soundPosition = 0;
+}
+
+void AudioManager::PlayMusic(const std::string& music) {
+  EnsureReferences();
+  if (!parameters->GetMusic()) return;
+  const std::optional<std::string> clip = GetAudioClipFromId(music);
+  if (!clip) return;
+  if (*clip == musicSource->Clip() && musicSource->IsPlaying()) return;  // goes on without a restart
+  if (*clip != musicSource->Clip()) PrepareAudioSource(*musicSource, *clip);
+  PlayMusic();
+}
+
+void AudioManager::PlayMusic() {
+  EnsureReferences();
+  if (parameters->GetMusic() && !musicSource->IsPlaying()) musicSource->Play();  // resumes when paused
+}
+
+void AudioManager::PauseMusic() {
+  EnsureReferences();
+  if (parameters->GetMusic()) musicSource->Pause();
+}
+
+void AudioManager::StopSound(engine::AudioSource* source) {
+  EnsureReferences();
+  if (source) return source->Stop();
+  ResetQueue();
+  soundSource->Stop();
+}
+
+void AudioManager::StopMusic() {
+  EnsureReferences();
+  musicSource->Stop();
+}
+
+float AudioManager::GetAudioLength(const std::string& audio) {
+  if (!GetAudioClipFromId(audio)) return 0;  // the holder gives no clip
+  const auto sources = audioClipHolder->GetComponents<engine::AudioSource>();
+  return sources[size_t(*AudioClipFromName(audio))]->ClipLength();
+}
+
+float AudioManager::GetAudioLength(const std::vector<std::string>& audio) {
+  float length = 0;
+  for (const std::string& clip : audio) length += GetAudioLength(clip) + kSoundGap;
+  return length;
+}
+
+void AudioManager::SetMusicState(bool state) {
+  EnsureReferences();
+  if (state) {
+    parameters->SetMusic(true);
+    platformManager->SetValue("MUSIC", "yes");
+    PlayMusic(LoadedSceneMusic());
+  } else {
+    StopMusic();
+    parameters->SetMusic(false);
+    platformManager->SetValue("MUSIC", "no");
+  }
+}
+
+void AudioManager::SetSoundState(bool state) {
+  EnsureReferences();
+  if (state) {
+    parameters->SetSound(true);
+    platformManager->SetValue("SOUND", "yes");
+  } else {
+    StopSound(nullptr);
+    parameters->SetSound(false);
+    platformManager->SetValue("SOUND", "no");
+  }
+}
+
+std::optional<std::string> AudioManager::GetAudioClipFromId(std::string_view id) {
+  if (id.empty()) return std::nullopt;  // a scene without music
+  const std::optional<AudioClipEnum> member = AudioClipFromName(id);
+  if (!member) FailData("\"" + std::string(id) + "\" is not a sound or music name");
+  return GetAudioClipFromHolder(*member);
+}
+
+std::optional<std::string> AudioManager::GetAudioClipFromHolder(AudioClipEnum audioClip) {
+  EnsureReferences();
+  const auto sources = audioClipHolder->GetComponents<engine::AudioSource>();
+  const size_t index = size_t(audioClip);
+  if (index >= sources.size() || sources[index]->Clip().empty()) return std::nullopt;
+  return sources[index]->Clip();
+}
+
+void AudioManager::PrepareAudioSource(engine::AudioSource& source, const std::string& clip) {
+  source.Stop();
+  source.SetClip(clip);
+}
+
+std::string AudioManager::LoadedSceneMusic() const {
+  if (!jsonManager) return "";
+  return jsonManager->menus[world().SceneName()]["Music"].Text().value_or("");
+}
+
+}  // namespace game

@@ -1,0 +1,150 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ObjectRef.h"
+#include "engine/core/PrefabRef.h"
+#include "game/core/Base.h"
+
+namespace engine {
+class SpriteRenderer;
+class TextLabel;
+}  // namespace engine
+
+namespace game {
+
+class AudioManager;
+class JSONManager;
+class LevelHero;
+class LevelObject;
+class Parameters;
+class PlatformManager;
+
+// Runs one level (tag "GameManager", one per level scene): finds the hero, the
+// exit door, the display and the level objects by tag when it starts, keeps the
+// level clock, the running score and the key and candy flags, shows them every
+// frame, and is the one place that pauses, resumes and resets the whole level.
+//
+// Level objects are reached through LevelObject (LevelObject.h): the hero
+// through its LevelHero component, every other object through each of its
+// LevelObject components. Tags and the objects they give:
+//   at start, single:  "Player" (hero), "Door"; "Boss01" … "Boss04" when present
+//   at start, arrays:  ArrayTags(), in that order ("Saw", "CandyBar", … "Tutorial")
+//   found again at each pause, resume and reset: "Key", "LaunchedSaw",
+//     "LaserBeam", "Bomb", "Enemy" (FixTimes: "LaunchedSaw" and "Enemy")
+// The fixed orders:
+//   SetPause: hero, door, bosses 1-4, lavas, saws, rotor blades, drills, enemies,
+//     candy bars, keys, teleports, throwers, fade blocks, launched saws, bombs,
+//     laser beams, mines, destructible blocks, bomb generators, tutorials
+//   FixTimes: hero, buttons, fade blocks, bumpers, laser caps, saw caps,
+//     launched saws, bomb generators, mines, bosses 1-3, boss 4
+//   Reset: hero, door, saws, rotor blades, enemies (last to first), candy bars,
+//     keys (destroyed instead on levels 30 and 50), buttons, barriers, fade
+//     blocks, laser caps, saw caps; launched saws and laser beams destroyed; bomb
+//     generators, bombs, destructible blocks, mines, lavas, tutorials, bosses 1-4
+// Objects destroyed since they were found are skipped.
+//
+// The scene must have the managers ("Parameters", "PlatformManager",
+// "AudioManager", "JSONManager"), the hero, the door, the display ("GameTime",
+// "GameScore", "GameLifes" text labels; "GameKey", "GameCandy" sprites), the
+// "Pause" and "Reset" buttons, `pauseDialog`, and, on a foggy level, "Fog".
+// Anything missing is a DataError at start.
+class GameManager : public Base {
+ public:
+  // Display sprites for the key and candy flags.
+  static constexpr const char* kHudKeyOn = "hud/HudKeyOn";
+  static constexpr const char* kHudKeyOff = "hud/HudKeyOff";
+  static constexpr const char* kHudCandyOn = "hud/HudCandyOn";
+  static constexpr const char* kHudCandyOff = "hud/HudCandyOff";
+  // A restart's forced hit: more lives than the hero ever has.
+  static constexpr int kRestartHits = 3;
+
+  // --- scene data ---
+  engine::PrefabRef endLevelDialog;  // created at completion
+  engine::ObjectRef pauseDialog;     // shown and hidden by SetPause
+
+  // --- written by code, read by other components ---
+  float score = 0;             // points of this attempt
+  float timeBonus = 0;         // computed at completion
+  float timeBonusDisplay = 0;  // the same, never negative
+  int starScore = 0;           // 1 … 3, computed at completion
+  bool hasKey = false;         // the hero also writes these two directly
+  bool hasCandy = false;
+
+  // One array of level objects and the tag that fills it at start.
+  struct TaggedArray {
+    const char* tag;
+    std::vector<engine::ObjectRef> GameManager::*field;
+  };
+  static const std::array<TaggedArray, 17>& ArrayTags();
+
+  std::string_view TypeName() const override { return "GameManager"; }
+  void Fields(engine::FieldVisitor& visitor) override;
+  void Start() override;
+  void Update() override;
+
+  // Pauses (true) or resumes (false) the whole level.
+  void SetPause(bool state, bool showDialog, bool levelCompleted);
+  bool GetPause() const { return gameState == GameState::pause; }
+  // Shifts every armed deadline of the level by `increment` seconds (after a pause).
+  void FixTimes(float increment);
+  // Restarts the level in place.
+  void Reset();
+  // The restart button: a forced fatal hit, unless the hero is already dying.
+  void SetReset();
+  // Stops the recording and goes back to the level selection.
+  void ExitGame();
+  // The hero reached the open door: the display stops on the final score and
+  // the level stays paused.
+  void CompleteLevel();
+  void IncreaseScore(float increment) { score += increment; }
+  void SetKey(bool value) { hasKey = value; }
+  bool GetKey() const { return hasKey; }
+  void SetCandy(bool value) { hasCandy = value; }
+  bool GetCandy() const { return hasCandy; }
+  float GetStartTime() const { return startTime; }
+
+  float GetScoreVisible() const { return scoreVisible; }
+  float GetExpectedTime() const { return expectedTime; }
+  float GetExpectedScore() const { return expectedScore; }
+
+ private:
+  void InitReferences();
+  void InitFog();
+  void InitTime();
+  void InitScore();
+  void UpdateScore();
+  void UpdateHud();
+  void FindDynamicObjects();
+  std::vector<engine::ObjectRef> FindAll(std::string_view tag) const;
+  void SetButtonEnabled(std::string_view tag, bool enabled) const;
+
+  engine::Ref<Parameters> parameters;
+  engine::ObjectRef uiManager;
+  engine::ObjectRef controlManager;
+  engine::Ref<PlatformManager> platformManager;
+  engine::Ref<AudioManager> audioManager;
+  engine::Ref<JSONManager> jsonManager;
+  engine::Ref<LevelHero> playerManager;
+  engine::ObjectRef doorManager;
+  GameState gameState = GameState::play;
+
+  std::vector<engine::ObjectRef> saws, enemies, candyBars, keys, teleports, throwers, buttons, barriers, fadeBlocks,
+      bumpers, laserCaps, laserBeams, sawCaps, rotorBlades, launchedSaws, drills, destructBlocks, mines, bombs,
+      bombGenerators, lavas, tutorials;
+  engine::ObjectRef boss01, boss02, boss03, boss04;
+
+  engine::Ref<engine::TextLabel> hudTime, hudScore, hudLifes;
+  engine::Ref<engine::SpriteRenderer> hudKey, hudCandy;
+
+  float expectedTime = 0;   // milliseconds
+  float startTime = 0;
+  float time = 0;
+  float expectedScore = 0;
+  float scoreVisible = 0;
+  float pauseStartTime = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,3 @@
+#include "game/core/LevelHero.h"
+
+// LevelHero is an interface: its operations belong to the hero.

@@ -1,0 +1,247 @@
+#pragma once
+// A headless world with the game's managers, built in code over a temporary
+// assets folder (small data tables and sound files written by the test) and a
+// store on a temporary file. The source tree's assets come second, for sprites.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/DataError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/VirtualClock.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameComponents.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/AudioClipEnum.h"
+#include "game/core/Parameters.h"
+#include "game/data/JSONManager.h"
+#include "game/data/PrefsManager.h"
+#include "game/services/PlatformManager.h"
+
+namespace gametest {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "nubbo-game-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+};
+
+inline void WriteFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A silent 16-bit mono PCM file of the given length.
+inline void WriteWav(const fs::path& file, float seconds) {
+  constexpr std::uint32_t kRate = 8000;
+  const std::uint32_t dataBytes = std::uint32_t(seconds * float(kRate)) * 2;
+  std::string bytes;
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(char((v >> (8 * i)) & 0xff)); };
+  auto u16 = [&](std::uint16_t v) { bytes.push_back(char(v & 0xff)); bytes.push_back(char(v >> 8)); };
+  bytes += "RIFF";
+  u32(36 + dataBytes);
+  bytes += "WAVEfmt ";
+  u32(16);
+  u16(1);          // PCM
+  u16(1);          // mono
+  u32(kRate);
+  u32(kRate * 2);  // bytes per second
+  u16(2);
+  u16(16);
+  bytes += "data";
+  u32(dataBytes);
+  bytes.append(dataBytes, '\0');
+  WriteFile(file, bytes);
+}
+
+inline std::string ZeroList() {
+  std::string list = "0";
+  for (int i = 1; i < 50; ++i) list += ",0";
+  return list;
+}
+
+// The defaults every reader needs, as the shipped table has them.
+inline std::string PreferencesJson() {
+  std::ostringstream out;
+  out << R"([{"Key": "MUSIC", "Value": "yes"}, {"Key": "SOUND", "Value": "yes"}, {"Key": "TUTORIALS", "Value": "no"},
+  {"Key": "DIFFICULTY", "Value": "milky"})";
+  for (const char* list : {"STAREASY", "STARHARD", "SCOREEASY", "SCOREHARD", "CANDYEASY", "CANDYHARD", "UNLOCK"})
+    out << ",\n  {\"Key\": \"" << list << "\", \"Value\": \"" << ZeroList() << "\"}";
+  for (const char* counter : {"DEATHSTOTAL", "DEATHSACTUAL", "DEATHSHARD", "BUGSKILLED", "PLAYS", "CANDYTOTAL"})
+    out << ",\n  {\"Key\": \"" << counter << "\", \"Value\": 0}";
+  out << "]";
+  return out.str();
+}
+
+inline std::string MenusJson() {
+  return R"({"MainMenu": {"Music": "MusicMenu"}, "Level01": {"Music": "MusicWorld01"}, "Splash": {"Music": ""}})";
+}
+
+// 50 levels; level L expects L * 1000 ms and L * 100 + 10000 points, so a test
+// can tell which entry was read. Level 2 has no "Boss" key, level 3 "Dark": "Yes".
+inline std::string LevelsJson() {
+  std::ostringstream out;
+  out << "[";
+  for (int w = 0; w < 4; ++w) {
+    out << (w ? ",\n [" : "\n [");
+    for (int i = 0; i < (w < 3 ? 15 : 5); ++i) {
+      const int id = w * 15 + i + 1;
+      out << (i ? ", " : "") << "{";
+      if (id != 2) out << "\"Boss\": \"" << (id % 15 == 0 || id == 50 ? "yes" : "") << "\", ";
+      out << "\"Dark\": \"" << (id == 3 ? "Yes" : "no") << "\", ";
+      out << "\"PerfectTime\": \"" << id * 1000 << "\", \"PerfectScore\": " << id * 100 + 10000 << "}";
+    }
+    out << "]";
+  }
+  out << "\n]";
+  return out.str();
+}
+
+inline std::string TextsJson() { return R"({"Ok": {"Text": {"EN": "OK", "ES": "Vale"}}})"; }
+
+inline std::string AchievementsJson() {
+  std::string out = "[";
+  for (int i = 0; i < 14; ++i)
+    out += std::string(i ? "," : "") + R"({"Name": "A", "Desc": "D", "Id": "ios.)" + std::to_string(i) +
+           R"(", "IdGP": "gp.)" + std::to_string(i) + "\"}";
+  return out + "]";
+}
+
+inline std::string LeaderboardsJson() { return R"([{"Desc": "Total", "Id": "ios.total", "IdGP": "gp.total"}])"; }
+
+inline void WriteDataTables(const fs::path& assets) {
+  WriteFile(assets / "data/Preferences_JSON.json", PreferencesJson());
+  WriteFile(assets / "data/Menus_JSON.json", MenusJson());
+  WriteFile(assets / "data/Levels_JSON.json", LevelsJson());
+  WriteFile(assets / "data/Texts_JSON.json", TextsJson());
+  WriteFile(assets / "data/Achievements_JSON.json", AchievementsJson());
+  WriteFile(assets / "data/Leaderboards_JSON.json", LeaderboardsJson());
+}
+
+// The message of the DataError that `run` throws; "(no error)" when it throws none.
+inline std::string DataErrorOf(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const engine::DataError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// Scene switches only change the world's scene name (and drop unkept objects).
+struct NamedSceneLoader final : engine::SceneLoader {
+  std::vector<std::string> loaded;
+  void LoadScene(engine::World&, const std::string& name) override { loaded.push_back(name); }
+  engine::GameObject& Instantiate(engine::World&, const engine::PrefabRef&, engine::Transform*) override {
+    throw std::logic_error("no templates in this test");
+  }
+};
+
+// The world and its services. Tables are written before the world exists, so a
+// test can change them in a derived fixture's constructor by rewriting files
+// before the managers wake.
+struct GameTestWorld : ::testing::Test {
+  TempDir dir;
+  fs::path assets = MakeAssets(dir.path);
+  engine::VirtualClock clock;
+  engine::ComponentRegistry registry = MakeRegistry();
+  engine::Resources resources{{assets, fs::path(NUBBO_SOURCE_ASSETS)}};
+  engine::KeyValueStore store{dir.path / "store.sqlite3"};
+  engine::World* worldPtr = nullptr;
+  engine::RecordingAudioBackend audio{[this] { return worldPtr ? double(worldPtr->time.time) : 0.0; }, &resources};
+  NamedSceneLoader loader;
+  engine::World world{engine::Services{&clock, nullptr, nullptr, &audio, &store, &resources}, engine::ProjectSettings{},
+                      registry};
+
+  game::Parameters* parameters = nullptr;
+  game::PlatformManager* platformManager = nullptr;
+  game::JSONManager* jsonManager = nullptr;
+  game::PrefsManager* prefsManager = nullptr;
+  game::AudioManager* audioManager = nullptr;
+  engine::AudioSource* soundSource = nullptr;
+  engine::AudioSource* musicSource = nullptr;
+
+  GameTestWorld() {
+    worldPtr = &world;
+    world.SetSceneLoader(&loader);
+  }
+
+  static fs::path MakeAssets(const fs::path& folder) {
+    WriteDataTables(folder / "assets");
+    return folder / "assets";
+  }
+
+  static engine::ComponentRegistry MakeRegistry() {
+    engine::ComponentRegistry r;
+    engine::RegisterEngineComponents(r);
+    game::RegisterGameComponents(r);
+    return r;
+  }
+
+  engine::GameObject& Dormant(const std::string& name, const std::string& tag = "") {
+    engine::GameObject& o = world.CreateDormantObject(name);
+    o.tag = tag;
+    return o;
+  }
+
+  // The long-lived managers, woken in this order; `configure` may set fields
+  // (build switches) before they wake.
+  void AddManagers(const std::function<void(game::Parameters&)>& configure = {}) {
+    engine::GameObject& params = Dormant("Parameters", "Parameters");
+    parameters = &params.AddComponent<game::Parameters>();
+    if (configure) configure(*parameters);
+    engine::GameObject& platform = Dormant("PlatformManager", "PlatformManager");
+    platformManager = &platform.AddComponent<game::PlatformManager>();
+    engine::GameObject& json = Dormant("JSONManager", "JSONManager");
+    jsonManager = &json.AddComponent<game::JSONManager>();
+    prefsManager = &json.AddComponent<game::PrefsManager>();
+
+    engine::GameObject& holder = Dormant("AudioClipHolder", "AudioClipHolder");
+    for (const char* clip : game::kAudioClipNames) holder.AddComponent<engine::AudioSource>().SetClip(clip);
+    engine::GameObject& audioObject = Dormant("AudioManager", "AudioManager");
+    engine::GameObject& sound = world.CreateDormantObject("Sound");
+    sound.transform().SetParent(&audioObject.transform(), false);
+    soundSource = &sound.AddComponent<engine::AudioSource>();
+    engine::GameObject& music = world.CreateDormantObject("Music");
+    music.transform().SetParent(&audioObject.transform(), false);
+    musicSource = &music.AddComponent<engine::AudioSource>();
+    musicSource->music = true;
+    musicSource->loop = true;
+    audioManager = &audioObject.AddComponent<game::AudioManager>();
+    audioManager->audioSourceSound = &sound;
+    audioManager->audioSourceMusic = &music;
+
+    for (engine::GameObject* o : {&params, &platform, &json, &holder, &audioObject}) world.WakeTree(*o);
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) world.Frame();
+  }
+};
+
+}  // namespace gametest
