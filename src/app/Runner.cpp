@@ -24,6 +24,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/TextLabel.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/JsonSceneLoader.h"
 #include "engine/scene/ProjectSettingsLoader.h"
@@ -66,6 +67,17 @@ std::string StateDigest(const engine::World& world) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
   return hex;
+}
+
+// The level's heads-up display as a player reads it, when the scene has one.
+std::string HudLine(const engine::World& world) {
+  std::string line;
+  for (auto [tag, label] : {std::pair{"GameTime", "time"}, {"GameScore", "score"}, {"GameLifes", "lives"}}) {
+    engine::GameObject* o = world.FindWithTag(tag);
+    auto* text = o ? o->GetComponent<engine::TextLabel>() : nullptr;
+    if (text) line += std::string(line.empty() ? "hud:" : "") + " " + label + "=" + text->Text();
+  }
+  return line;
 }
 
 }  // namespace
@@ -186,6 +198,7 @@ int Runner::RunChecked() {
                   double(world.time.time), world.AllObjects().size(),
                   StateDigest(world).c_str());
     engine::Log::Info(line);
+    if (std::string hud = HudLine(world); !hud.empty()) engine::Log::Info(hud);
   }
   return 0;
 }

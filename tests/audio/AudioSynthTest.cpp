@@ -3,6 +3,7 @@
 // deterministic, and a wrong recipe stops the build with a line that says where.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/audio/WavFile.h"
@@ -23,11 +25,11 @@ using ::testing::HasSubstr;
 namespace {
 
 const std::vector<std::string> kClipNames = {
-    "ButtonClick", "Candy",       "NubboBump",    "NubboDash",    "NubboJump",    "NubboLand",    "NubboSlide",
-    "NubboSplat",  "NubboSteps",  "NubboThrow",   "DoorClose",    "DoorOpen",     "EnemyDeath",   "EnemyExplode",
-    "EnemyJump",   "Explosion",   "Key",          "LaserBeam",    "LevelComplete", "MineBeep",    "MusicBoss01",
-    "MusicBoss02", "MusicMenu",   "MusicWorld01", "MusicWorld02", "MusicWorld03", "MusicWorld04", "SawCrush",
-    "SawThrow",    "Switch",      "Teleport",     "WallBreak",    "MusicEnding",  "MusicIntro"};
+    "ButtonClick", "Candy",      "NubboBump",    "NubboDash",    "NubboJump",     "NubboLand",    "NubboSlide",
+    "NubboSplat",  "NubboSteps", "NubboThrow",   "DoorClose",    "DoorOpen",      "EnemyDeath",   "EnemyExplode",
+    "EnemyJump",   "Explosion",  "Key",          "LaserBeam",    "LevelComplete", "MineBeep",     "MusicBoss01",
+    "MusicBoss02", "MusicMenu",  "MusicWorld01", "MusicWorld02", "MusicWorld03",  "MusicWorld04", "SawCrush",
+    "SawThrow",    "Switch",     "Teleport",     "WallBreak",    "MusicEnding",   "MusicIntro"};
 // Effects the game plays over and over back to back: they must loop like music.
 const std::vector<std::string> kLoopingEffects = {"NubboSteps", "LaserBeam"};
 
@@ -93,7 +95,8 @@ Wav ReadWav(const fs::path& file) {
       wav.samples.assign(static_cast<size_t>(wav.channels), std::vector<double>(frames));
       for (size_t f = 0; f < frames; ++f)
         for (size_t c = 0; c < static_cast<size_t>(wav.channels); ++c) {
-          const auto raw = static_cast<int16_t>(Little(bytes, body + 2 * (f * static_cast<size_t>(wav.channels) + c), 2));
+          const auto raw =
+              static_cast<int16_t>(Little(bytes, body + 2 * (f * static_cast<size_t>(wav.channels) + c), 2));
           wav.samples[c][f] = raw / kFullScale;
         }
     }
@@ -126,13 +129,22 @@ ToolRun RunSynth(const fs::path& source, const fs::path& out) {
   return run;
 }
 
-// A fresh folder for one test's recipes and clips.
-fs::path ScratchFolder(const std::string& name) {
-  const fs::path folder = fs::path(::testing::TempDir()) / ("audiosynth-" + name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
+// A fresh folder for one test's recipes and clips, removed afterwards; named by the
+// process so that test runs of several build folders can share the machine.
+struct ScratchFolder {
+  explicit ScratchFolder(const std::string& name)
+      : path(fs::path(::testing::TempDir()) / ("audiosynth-" + name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path path;
+};
 
 void WriteFile(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -216,7 +228,8 @@ TEST(AudioClips, LoopsJoinWithoutASeamAndOneShotsStartAndEndInSilence) {
 }
 
 TEST(AudioSynth, TheSameRecipesGiveTheSameBytes) {
-  const fs::path out = ScratchFolder("again") / "clips";
+  const ScratchFolder scratch("again");
+  const fs::path out = scratch.path / "clips";
   const ToolRun run = RunSynth(fs::path(NUBBO_SOURCE_ASSETS) / "audio", out);
   ASSERT_EQ(run.status, 0) << run.output;
   for (const std::string& clip : kClipNames)
@@ -224,7 +237,8 @@ TEST(AudioSynth, TheSameRecipesGiveTheSameBytes) {
 }
 
 TEST(AudioSynth, WhatTheRecipeSaysIsWhatComesOut) {
-  const fs::path folder = ScratchFolder("exact");
+  const ScratchFolder scratch("exact");
+  const fs::path& folder = scratch.path;
   // A4 for one second: 440 cycles, so about 880 sign changes.
   WriteFile(folder / "sfx" / "Tone.json",
             R"({"duration": 1.0, "layers": [{"wave": "sine", "pitchStart": "A4", "length": 0.9, "release": 0.05}]})");
@@ -279,7 +293,7 @@ TEST(AudioSynth, AWrongRecipeStopsTheBuildWithALineSayingWhere) {
       {"music/Bar.json", R"({"tempo": 100, "bars": 2, "voices": [{"notes": "C4:1 D4 E4 | F4:5 |"}]})",
        "voices[0].notes: bar line at beat 3"},
       {"music/Short.json", R"({"tempo": 100, "bars": 2, "voices": [{"notes": "C4:4"}]})",
-       "the notes last 4.000000 beats, the loop 8.000000"},
+       "the notes last 4 beats, the loop 8"},
       {"music/Note.json", R"({"tempo": 100, "bars": 1, "voices": [{"notes": "H4:4"}]})", "bad note name \"H4\""},
       {"music/Drum.json", R"({"tempo": 100, "bars": 1, "voices": [{"kit": "Tiny", "notes": "Z:4"}]})",
        "the kit \"Tiny\" has no \"Z\""},
@@ -288,8 +302,10 @@ TEST(AudioSynth, AWrongRecipeStopsTheBuildWithALineSayingWhere) {
   };
   for (const BadRecipe& bad : cases) {
     SCOPED_TRACE(bad.file);
-    const fs::path folder = ScratchFolder("bad");
-    WriteFile(folder / "kits" / "Tiny.json", R"({"K": {"layers": [{"wave": "sine", "pitchStart": 90, "length": 0.1}]}})");
+    const ScratchFolder scratch("bad");
+    const fs::path& folder = scratch.path;
+    WriteFile(folder / "kits" / "Tiny.json",
+              R"({"K": {"layers": [{"wave": "sine", "pitchStart": 90, "length": 0.1}]}})");
     WriteFile(folder / bad.file, bad.text);
     const ToolRun run = RunSynth(folder, folder / "clips");
     EXPECT_NE(run.status, 0);

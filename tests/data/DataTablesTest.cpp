@@ -19,11 +19,11 @@ namespace {
 
 // The clip names of the game's sound list, in its order.
 const std::vector<std::string> kClipNames = {
-    "ButtonClick", "Candy",       "NubboBump",    "NubboDash",    "NubboJump",    "NubboLand",    "NubboSlide",
-    "NubboSplat",  "NubboSteps",  "NubboThrow",   "DoorClose",    "DoorOpen",     "EnemyDeath",   "EnemyExplode",
-    "EnemyJump",   "Explosion",   "Key",          "LaserBeam",    "LevelComplete", "MineBeep",    "MusicBoss01",
-    "MusicBoss02", "MusicMenu",   "MusicWorld01", "MusicWorld02", "MusicWorld03", "MusicWorld04", "SawCrush",
-    "SawThrow",    "Switch",      "Teleport",     "WallBreak",    "MusicEnding",  "MusicIntro"};
+    "ButtonClick", "Candy",      "NubboBump",    "NubboDash",    "NubboJump",     "NubboLand",    "NubboSlide",
+    "NubboSplat",  "NubboSteps", "NubboThrow",   "DoorClose",    "DoorOpen",      "EnemyDeath",   "EnemyExplode",
+    "EnemyJump",   "Explosion",  "Key",          "LaserBeam",    "LevelComplete", "MineBeep",     "MusicBoss01",
+    "MusicBoss02", "MusicMenu",  "MusicWorld01", "MusicWorld02", "MusicWorld03",  "MusicWorld04", "SawCrush",
+    "SawThrow",    "Switch",     "Teleport",     "WallBreak",    "MusicEnding",   "MusicIntro"};
 
 constexpr int kLevels = 50;
 const std::set<int> kBossLevels = {15, 30, 45, 50};
@@ -143,9 +143,9 @@ TEST_F(DataTables, UnlockThresholdsStartAtZeroNeverFallAndTwoStarsALevelOpenTheN
 
 TEST_F(DataTables, EverySceneNamesMusicThatMatchesWhatItsMusicPlayerStarts) {
   const JsonNode menus = Load("Menus_JSON");
-  std::vector<std::pair<std::string, std::string>> expected = {
-      {"Splash", "MusicIntro"},  {"MainMenu", "MusicMenu"}, {"LevelSelect", "MusicMenu"},
-      {"Options", "MusicMenu"},  {"About", "MusicMenu"},    {"Ending", "MusicEnding"}};
+  std::vector<std::pair<std::string, std::string>> expected = {{"Splash", "MusicIntro"},     {"MainMenu", "MusicMenu"},
+                                                               {"LevelSelect", "MusicMenu"}, {"Options", "MusicMenu"},
+                                                               {"About", "MusicMenu"},       {"Ending", "MusicEnding"}};
   for (int level = 1; level <= kLevels; ++level) {
     std::string music = "MusicWorld0" + std::to_string((level - 1) / 15 + 1);
     if (level == 15 || level == 45) music = "MusicBoss01";

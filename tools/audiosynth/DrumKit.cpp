@@ -8,7 +8,8 @@ DrumKit DrumKit::Load(const std::filesystem::path& file) {
   const JsonValue root = JsonValue::Parse(TextFile::Read(file), file.string());
   DrumKit kit;
   kit.name = file.stem().string();
-  for (const std::string& symbol : root.Keys()) kit.pieces.emplace(symbol, SoundRecipe::FromJson(root.At(symbol), false));
+  for (const std::string& symbol : root.Keys())
+    kit.pieces.emplace(symbol, SoundRecipe::FromJson(root.At(symbol), false));
   return kit;
 }
 

@@ -23,10 +23,10 @@ double SweepAt(double from, double to, double fraction) {
 
 const std::vector<std::string>& Instrument::ParameterNames() {
   static const std::vector<std::string> names = {
-      "wave",       "duty",       "attack",       "decay",       "sustain",      "release",     "gain",
-      "lowpass",    "lowpassEnd", "highpass",     "highpassEnd", "resonance",    "vibratoRate", "vibratoDepth",
-      "vibratoDelay", "tremoloRate", "tremoloDepth", "fmRatio",   "fmDepth",      "fmDecay",     "detune",
-      "arpeggio",   "arpeggioStep"};
+      "wave",        "duty",         "attack",       "decay",       "sustain",      "release",
+      "gain",        "lowpass",      "lowpassEnd",   "highpass",    "highpassEnd",  "resonance",
+      "vibratoRate", "vibratoDepth", "vibratoDelay", "tremoloRate", "tremoloDepth", "fmRatio",
+      "fmDepth",     "fmDecay",      "detune",       "arpeggio",    "arpeggioStep"};
   return names;
 }
 

@@ -11,11 +11,11 @@ namespace audiosynth {
 
 // One sounding of an instrument: a note of a score, or one layer of a sound effect.
 struct Strike {
-  double frequency = 440.0;     // Hz at the start; for noise the rate of new values (0: every sample)
-  double endFrequency = 440.0;  // Hz reached after the slide
-  double slideSeconds = 0.0;    // 0: no slide
+  double frequency = 440.0;      // Hz at the start; for noise the rate of new values (0: every sample)
+  double endFrequency = 440.0;   // Hz reached after the slide
+  double slideSeconds = 0.0;     // 0: no slide
   bool exponentialSlide = true;  // equal musical steps per second, rather than equal hertz
-  double gateSeconds = 0.1;     // held time; the release follows it
+  double gateSeconds = 0.1;      // held time; the release follows it
   double gain = 1.0;
 };
 
@@ -47,9 +47,9 @@ class Instrument {
   double vibratoRate = 0.0, vibratoDepth = 0.0, vibratoDelay = 0.0;  // Hz, semitones, seconds
   double tremoloRate = 0.0, tremoloDepth = 0.0;                      // Hz, 0 … 1
   double fmRatio = 0.0, fmDepth = 0.0, fmDecay = 0.0;                // modulator / carrier, index, 1/s
-  double detuneCents = 0.0;  // a second oscillator this far above: chorus
-  std::vector<double> arpeggio;  // semitone steps cycled through
-  double arpeggioStep = 0.05;    // seconds per step
+  double detuneCents = 0.0;                                          // a second oscillator this far above: chorus
+  std::vector<double> arpeggio;                                      // semitone steps cycled through
+  double arpeggioStep = 0.05;                                        // seconds per step
 };
 
 }  // namespace audiosynth

@@ -19,8 +19,8 @@ void JsonParser::Fail(const std::string& what) const {
 }
 
 void JsonParser::SkipSpace() {
-  while (position < text.size() && (text[position] == ' ' || text[position] == '\n' || text[position] == '\r' ||
-                                    text[position] == '\t'))
+  while (position < text.size() &&
+         (text[position] == ' ' || text[position] == '\n' || text[position] == '\r' || text[position] == '\t'))
     ++position;
 }
 
@@ -96,11 +96,21 @@ std::string JsonParser::ParseString() {
     if (position >= text.size()) Fail("unterminated string");
     const char e = text[position++];
     switch (e) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
       case 'u': {
         unsigned code = 0;
         if (position + 4 > text.size()) Fail("bad \\u escape");
@@ -119,7 +129,8 @@ std::string JsonParser::ParseString() {
         }
         break;
       }
-      default: out += e;
+      default:
+        out += e;
     }
   }
 }

@@ -26,8 +26,8 @@ MusicScore MusicScore::FromJson(const JsonValue& score, const std::filesystem::p
     voice.where = entry.At("notes");
     voice.notes = NoteSequence::Parse(voice.where.AsString(), music.beatsPerBar, voice.where);
     if (std::fabs(voice.notes.TotalBeats() - loopBeats) > 1e-6)
-      voice.where.Fail("the notes last " + std::to_string(voice.notes.TotalBeats()) + " beats, the loop " +
-                       std::to_string(loopBeats));
+      voice.where.Fail("the notes last " + NoteSequence::FormatBeats(voice.notes.TotalBeats()) + " beats, the loop " +
+                       NoteSequence::FormatBeats(loopBeats));
     if (entry.Has("kit")) {
       for (const std::string& key : entry.Keys())
         if (key != "kit" && key != "name" && key != "notes" && key != "pan" && key != "echo" && key != "gain")

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace audiosynth {
@@ -77,6 +78,15 @@ int NoteSequence::MidiNumber(std::string_view name, const JsonValue& where) {
   return 12 * (octave + 1) + semitone;
 }
 
+std::string NoteSequence::FormatBeats(double beats) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", beats);
+  std::string out = text;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
+
 double NoteSequence::MidiFrequency(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
 double NoteSequence::NoteFrequency(std::string_view name, const JsonValue& where) {
@@ -97,7 +107,7 @@ NoteSequence NoteSequence::Parse(const std::string& text, double beatsPerBar, co
     if (token == "|") {
       const double bars = beat / beatsPerBar;
       if (std::fabs(bars - std::round(bars)) > beatTolerance)
-        where.Fail("bar line at beat " + std::to_string(beat) + " is not at the end of a bar");
+        where.Fail("bar line at beat " + FormatBeats(beat) + " is not at the end of a bar");
       continue;
     }
     std::string_view body = token;

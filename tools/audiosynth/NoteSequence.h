@@ -37,6 +37,8 @@ class NoteSequence {
   static int MidiNumber(std::string_view name, const JsonValue& where);
   static double NoteFrequency(std::string_view name, const JsonValue& where);
   static double MidiFrequency(double midi);
+  // A beat count for messages: "3", "2.5", "0.333".
+  static std::string FormatBeats(double beats);
 
  private:
   std::vector<NoteEvent> events;

@@ -24,21 +24,30 @@ double PolyBlep(double t, double increment) {
 }  // namespace
 
 bool Oscillator::ParseWaveform(const std::string& name, Waveform& out) {
-  if (name == "sine") out = Waveform::Sine;
-  else if (name == "square") out = Waveform::Square;
-  else if (name == "saw") out = Waveform::Saw;
-  else if (name == "triangle") out = Waveform::Triangle;
-  else if (name == "noise") out = Waveform::Noise;
-  else return false;
+  if (name == "sine")
+    out = Waveform::Sine;
+  else if (name == "square")
+    out = Waveform::Square;
+  else if (name == "saw")
+    out = Waveform::Saw;
+  else if (name == "triangle")
+    out = Waveform::Triangle;
+  else if (name == "noise")
+    out = Waveform::Noise;
+  else
+    return false;
   return true;
 }
 
 double Oscillator::Sample(Waveform waveform, double phase, double increment, double duty) {
   const double t = phase - std::floor(phase);
   switch (waveform) {
-    case Waveform::Sine: return std::sin(2.0 * std::numbers::pi * t);
-    case Waveform::Triangle: return t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t;
-    case Waveform::Saw: return 2.0 * t - 1.0 - PolyBlep(t, increment);
+    case Waveform::Sine:
+      return std::sin(2.0 * std::numbers::pi * t);
+    case Waveform::Triangle:
+      return t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t;
+    case Waveform::Saw:
+      return 2.0 * t - 1.0 - PolyBlep(t, increment);
     case Waveform::Square: {
       double value = t < duty ? 1.0 : -1.0;
       value += PolyBlep(t, increment);
@@ -47,7 +56,8 @@ double Oscillator::Sample(Waveform waveform, double phase, double increment, dou
       value -= PolyBlep(falling, increment);
       return value;
     }
-    case Waveform::Noise: return 0.0;
+    case Waveform::Noise:
+      return 0.0;
   }
   return 0.0;
 }

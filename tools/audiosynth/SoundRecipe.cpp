@@ -87,8 +87,10 @@ AudioBuffer SoundRecipe::Render(Random& random) const {
   if (echo) echo->Apply(samples, loop);
   AudioBuffer clip(1, samples.size());
   clip.MixMono(samples, 1.0, 1.0);
-  if (loop) clip.RemoveDc();
-  else clip.FadeOut(endFade);
+  if (loop)
+    clip.RemoveDc();
+  else
+    clip.FadeOut(endFade);
   clip.Normalise(volume);
   return clip;
 }
