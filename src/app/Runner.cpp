@@ -29,6 +29,14 @@
 #include "engine/scene/JsonSceneLoader.h"
 #include "engine/scene/ProjectSettingsLoader.h"
 #include "engine/scene/WorldStateDump.h"
+#include "engine/services/DesktopUser.h"
+#include "engine/services/LocalGameServices.h"
+#include "engine/services/LocalRecordingService.h"
+#include "engine/services/RecordingWebBrowser.h"
+#include "engine/services/ScriptedGameServices.h"
+#include "engine/services/ScriptedRecordingService.h"
+#include "engine/services/SystemBrowser.h"
+#include "engine/services/WindowDisplayControl.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
 
@@ -40,6 +48,9 @@ constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // A headless run with no --frames plays its input and one more second, or 10 s.
 constexpr std::uint64_t kHeadlessTailFrames = 60;
 constexpr std::uint64_t kHeadlessDefaultFrames = 600;
+// The desktop's game services keep their database beside the store.
+constexpr const char* kServicesFileName = "services.sqlite3";
+constexpr const char* kClipFileNamePattern = "nubbo-level{level_num}-score{score}-{time}.gif";
 
 // A fresh folder for a headless run's store, removed when the run ends, so
 // tests and replays never touch the player's progress.
@@ -119,6 +130,13 @@ int Runner::RunChecked() {
   std::unique_ptr<engine::AudioBackend> audio;
   std::optional<engine::ScriptedInputSource> script;
   if (!o.inputFile.empty()) script = engine::ScriptedInputSource::Load(o.inputFile);
+  // Platform services: the desktop's own windowed, scriptable ones headless.
+  std::unique_ptr<engine::WebBrowser> browser;
+  std::unique_ptr<engine::GameServices> gameServices;
+  engine::LocalGameServices* localGameServices = nullptr;
+  std::unique_ptr<engine::RecordingService> recordingService;
+  engine::LocalRecordingService* localRecording = nullptr;
+  std::unique_ptr<engine::DisplayControl> display;
 
   if (o.headless) {
     clock = std::make_unique<engine::VirtualClock>(kHeadlessFrameSeconds);
@@ -126,6 +144,9 @@ int Runner::RunChecked() {
     if (!o.screenshotFile.empty()) renderer = std::make_unique<engine::SdlRenderBackend>(o.width, o.height, resources);
     if (!script) script.emplace();
     script->SetScreen(o.width, o.height, 96);
+    browser = std::make_unique<engine::RecordingWebBrowser>();
+    gameServices = std::make_unique<engine::ScriptedGameServices>();
+    recordingService = std::make_unique<engine::ScriptedRecordingService>();  // unsupported
   } else {
     clock = std::make_unique<engine::RealClock>();
     engine::WindowOptions wo;
@@ -139,6 +160,26 @@ int Runner::RunChecked() {
     renderer = std::make_unique<engine::SdlRenderBackend>(window->Renderer(), resources);
     audio = std::make_unique<engine::SdlAudioBackend>(resources);
     if (script) script->SetScreen(window->OutputWidth(), window->OutputHeight(), window->Dpi());
+
+    browser = std::make_unique<engine::SystemBrowser>();
+    const std::filesystem::path pictures = engine::DesktopUser::PicturesFolder();
+    engine::LocalGameServicesSettings gs;
+    gs.databaseFile = storeFile.parent_path() / kServicesFileName;
+    gs.playerName = engine::DesktopUser::PlayerName();
+    gs.sharedFolder = pictures;
+    auto local = std::make_unique<engine::LocalGameServices>(std::move(gs), browser.get());
+    localGameServices = local.get();
+    gameServices = std::move(local);
+    engine::LocalRecordingSettings rs;
+    rs.folder = pictures;
+    rs.fileNamePattern = kClipFileNamePattern;
+    auto clipRecorder = std::make_unique<engine::LocalRecordingService>(std::move(rs), browser.get());
+    localRecording = clipRecorder.get();
+    recordingService = std::move(clipRecorder);
+    // A frame rate or vsync chosen on the command line wins over the game's wish.
+    const engine::WindowOptions defaults;
+    if (o.vsync == defaults.vsync && o.fps == defaults.targetFrameRate)
+      display = std::make_unique<engine::WindowDisplayControl>(*window);
   }
   engine::InputSource* input = script ? static_cast<engine::InputSource*>(&*script) : windowInput.get();
   std::optional<engine::RecordingInputSource> recorder;
@@ -151,12 +192,17 @@ int Runner::RunChecked() {
   services.audio = audio.get();
   services.store = &store;
   services.resources = &resources;
+  services.gameServices = gameServices.get();
+  services.recording = recordingService.get();
+  services.browser = browser.get();
+  services.display = display.get();
 
   engine::World world(services, settings, registry);
   world.random.Seed(o.seed);
   if (auto* recording = dynamic_cast<engine::RecordingAudioBackend*>(audio.get()))
     recording->SetClock([&world] { return double(world.time.time); });
   world.SetSceneLoader(&loader);
+  if (localGameServices) localGameServices->AttachWorld(&world);
   if (o.debugDraw) {
     world.Render().AddDebugDrawer([&world](engine::DrawContext& c) { world.Physics().DebugDraw(c); });
     world.Render().SetDebugDraw(true);
@@ -171,7 +217,11 @@ int Runner::RunChecked() {
     frames = script && script->EndFrame() > 0 ? script->EndFrame() + kHeadlessTailFrames : kHeadlessDefaultFrames;
 
   for (std::uint64_t f = 0; !frames || f < *frames; ++f) {
+    // The services' answers arrive at the start of a frame, never inside a call.
+    gameServices->Poll();
+    recordingService->Poll();
     world.Frame();
+    if (localRecording && renderer) localRecording->CaptureFrame(*renderer, world.time.realtimeSinceStartup);
     bool last = (frames && f + 1 == *frames) || world.QuitRequested() || (windowInput && windowInput->QuitRequested());
     if (last && renderer && !o.screenshotFile.empty()) renderer->SaveScreenshot(o.screenshotFile);
     if (window) {

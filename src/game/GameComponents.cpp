@@ -10,6 +10,60 @@
 #include "game/data/JSONManager.h"
 #include "game/data/PrefsManager.h"
 #include "game/services/PlatformManager.h"
+#include "game/camera/DarkFrame.h"
+#include "game/camera/FollowPlayer.h"
+#include "game/enemies/EnemyManager.h"
+#include "game/input/ControlManager.h"
+#include "game/objects/BarrierManager.h"
+#include "game/objects/BombManager.h"
+#include "game/objects/BumperManager.h"
+#include "game/objects/ButtonManager.h"
+#include "game/objects/CandyBarManager.h"
+#include "game/objects/DestructBlockManager.h"
+#include "game/objects/DoorManager.h"
+#include "game/objects/FadeBlockManager.h"
+#include "game/objects/KeyManager.h"
+#include "game/objects/MineManager.h"
+#include "game/objects/TeleportManager.h"
+#include "game/objects/ThrowerManager.h"
+#include "game/objects/TutorialManager.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/PlayerPhysicsManager.h"
+#include "game/camera/DestroyAfterTime.h"
+#include "game/camera/ParticleAutoDestroy.h"
+#include "game/camera/ParticleManager.h"
+#include "game/camera/RepeatSprite.h"
+#include "game/objects/BombGenManager.h"
+#include "game/objects/DrillManager.h"
+#include "game/objects/LaserBeamManager.h"
+#include "game/objects/LaserCapManager.h"
+#include "game/objects/LaunchedSawManager.h"
+#include "game/objects/LavaManager.h"
+#include "game/objects/RotorBladeManager.h"
+#include "game/objects/SawBladeManager.h"
+#include "game/objects/SawCapManager.h"
+#include "game/data/LabelAndroidFix.h"
+#include "game/data/LanguageManager.h"
+#include "game/ui/ActionManager.h"
+#include "game/ui/CandyCounterLabel.h"
+#include "game/ui/DialogAndroidFix.h"
+#include "game/ui/EndLevelDialog.h"
+#include "game/ui/LevelSceneEntry.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/MenuButton.h"
+#include "game/ui/MenuButton2.h"
+#include "game/ui/MenuCheckBox.h"
+#include "game/ui/MenuDeathsContainer.h"
+#include "game/ui/MenuDialog.h"
+#include "game/ui/MenuDialog2.h"
+#include "game/ui/MenuDifficultyContainer.h"
+#include "game/ui/MenuLabel.h"
+#include "game/ui/MenuLabel2.h"
+#include "game/ui/MenuLevelContainer.h"
+#include "game/ui/StarCounterLabel.h"
+#include "game/ui/SystemManager.h"
+#include "game/ui/TimedSceneChange.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -23,6 +77,63 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MusicPlayer>("MusicPlayer");
   registry.Register<AudioAttachment>("AudioAttachment");
   registry.Register<PlatformManager>("PlatformManager");
+  // The hero, its controls and camera, and the level objects it touches.
+  registry.Register<PlayerManager>("PlayerManager");
+  registry.Register<PlayerPhysicsManager>("PlayerPhysicsManager");
+  registry.Register<ControlManager>("ControlManager");
+  registry.Register<FollowPlayer>("FollowPlayer");
+  registry.Register<DarkFrame>("DarkFrame");
+  registry.Register<EnemyManager>("EnemyManager");
+  registry.Register<BombManager>("BombManager");
+  registry.Register<BumperManager>("BumperManager");
+  registry.Register<ButtonManager>("ButtonManager");
+  registry.Register<BarrierManager>("BarrierManager");
+  registry.Register<CandyBarManager>("CandyBarManager");
+  registry.Register<DestructBlockManager>("DestructBlockManager");
+  registry.Register<DoorManager>("DoorManager");
+  registry.Register<FadeBlockManager>("FadeBlockManager");
+  registry.Register<KeyManager>("KeyManager");
+  registry.Register<MineManager>("MineManager");
+  registry.Register<TeleportManager>("TeleportManager");
+  registry.Register<ThrowerManager>("ThrowerManager");
+  registry.Register<TutorialManager>("TutorialManager");
+  // Hazards (bombs and mines are above) and the scenery helpers.
+  registry.Register<SawBladeManager>("SawBladeManager");
+  registry.Register<SawCapManager>("SawCapManager");
+  registry.Register<LaunchedSawManager>("LaunchedSawManager");
+  registry.Register<LaserCapManager>("LaserCapManager");
+  registry.Register<LaserBeamManager>("LaserBeamManager");
+  registry.Register<BombGenManager>("BombGenManager");
+  registry.Register<LavaManager>("LavaManager");
+  registry.Register<RotorBladeManager>("RotorBladeManager");
+  registry.Register<DrillManager>("DrillManager");
+  registry.Register<RepeatSprite>("RepeatSprite");
+  registry.Register<ParticleManager>("ParticleManager");
+  registry.Register<ParticleAutoDestroy>("ParticleAutoDestroy");
+  registry.Register<DestroyAfterTime>("DestroyAfterTime");
+  // Menus, scenes and the application's life.
+  registry.Register<LanguageManager>("LanguageManager");
+  registry.Register<LabelAndroidFix>("LabelAndroidFix");
+  registry.Register<UIManager>("UIManager");
+  registry.Register<ActionManager>("ActionManager");
+  registry.Register<MenuButton>("MenuButton");
+  registry.Register<MenuButton2>("MenuButton2");
+  registry.Register<MenuCheckBox>("MenuCheckBox");
+  registry.Register<MenuLabel>("MenuLabel");
+  registry.Register<MenuLabel2>("MenuLabel2");
+  registry.Register<MenuDialog>("MenuDialog");
+  registry.Register<MenuDialog2>("MenuDialog2");
+  registry.Register<DialogAndroidFix>("DialogAndroidFix");
+  registry.Register<MenuLevelContainer>("MenuLevelContainer");
+  registry.Register<MenuDifficultyContainer>("MenuDifficultyContainer");
+  registry.Register<StarCounterLabel>("StarCounterLabel");
+  registry.Register<CandyCounterLabel>("CandyCounterLabel");
+  registry.Register<MenuDeathsContainer>("MenuDeathsContainer");
+  registry.Register<MainMenu>("MainMenu");
+  registry.Register<EndLevelDialog>("EndLevelDialog");
+  registry.Register<SystemManager>("SystemManager");
+  registry.Register<TimedSceneChange>("TimedSceneChange");
+  registry.Register<LevelSceneEntry>("LevelSceneEntry");
 }
 
 }  // namespace game

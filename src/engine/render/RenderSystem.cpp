@@ -37,11 +37,30 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::Draw(RenderBackend& backend) {
   Camera* camera = MainCamera();
   backend.BeginFrame(camera ? camera->backgroundColor : kNoCameraColor);
-  if (!camera) return;
-  ViewContext context(backend, camera->View(backend.OutputWidth(), backend.OutputHeight()));
-  for (const Drawable* d : DrawOrder()) d->Draw(context);
-  if (!debugDraw_) return;
-  for (const DebugDrawer& d : debugDrawers_) d.draw(context);
+  const int width = backend.OutputWidth(), height = backend.OutputHeight();
+  const std::vector<const Drawable*> order = DrawOrder();
+  // Sorting layers come first in the order, so the overlay's drawables are its tail.
+  size_t overlayStart = order.size();
+  if (overlay_.id != 0)
+    while (overlayStart > 0 && order[overlayStart - 1]->Key().sortingLayer >= overlay_.firstSortingLayer) --overlayStart;
+  if (camera) {
+    ViewContext context(backend, camera->View(width, height));
+    for (size_t i = 0; i < overlayStart; ++i) order[i]->Draw(context);
+    if (debugDraw_)
+      for (const DebugDrawer& d : debugDrawers_) d.draw(context);
+  }
+  if (overlayStart == order.size()) return;
+  ViewContext overlay(backend, overlay_.view(width, height));
+  for (size_t i = overlayStart; i < order.size(); ++i) order[i]->Draw(overlay);
+}
+
+int RenderSystem::SetOverlay(int firstSortingLayer, OverlayView view) {
+  overlay_ = {nextOverlayId_++, firstSortingLayer, std::move(view)};
+  return overlay_.id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+  if (id != 0 && overlay_.id == id) overlay_ = {};
 }
 
 void RenderSystem::Add(Drawable& drawable) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/CameraView.h"
+
 namespace engine {
 
 class Camera;
@@ -28,7 +30,8 @@ class RenderSystem {
 
   // Begins a frame cleared with the main camera's background colour and draws
   // every drawable through the main camera, then the debug drawers when debug
-  // drawing is on. Without a camera the frame is only cleared. Does not present.
+  // drawing is on, then the overlay's drawables (SetOverlay). Without a camera
+  // only the overlay is drawn on the cleared frame. Does not present.
   // A DataError from a drawable (a missing sprite) leaves through here.
   void Draw(RenderBackend& backend);
 
@@ -56,13 +59,32 @@ class RenderSystem {
   // its object when the project has no such layer.
   int SortingLayerIndex(const std::string& name, const Component& user) const;
 
+  // Interface drawing (a UI canvas): drawables on the sorting layers from
+  // `firstSortingLayer` on are drawn after everything else, through the view
+  // that `view` gives for the output's size in pixels, instead of through the
+  // main camera; they are drawn even when there is no camera. One overlay at a
+  // time: setting one replaces the last. The id removes it (a stale id does
+  // nothing).
+  using OverlayView = std::function<CameraView(int width, int height)>;
+  int SetOverlay(int firstSortingLayer, OverlayView view);
+  void RemoveOverlay(int id);
+  bool HasOverlay() const { return overlay_.id != 0; }
+
  private:
   struct DebugDrawer {
     int id;
     std::function<void(DrawContext&)> draw;
   };
 
+  struct Overlay {
+    int id = 0;  // 0: none
+    int firstSortingLayer = 0;
+    OverlayView view;
+  };
+
   World& world_;
+  Overlay overlay_;
+  int nextOverlayId_ = 1;
   std::vector<Drawable*> drawables_;  // registration order; not owned
   std::vector<Camera*> cameras_;      // activation order; not owned
   std::vector<DebugDrawer> debugDrawers_;

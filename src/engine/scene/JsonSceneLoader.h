@@ -18,7 +18,10 @@ class Resources;
 // ===== Scenes: assets/scenes/NAME.json =====
 //
 //   {
-//     "include": ["Managers", "Hud"],   // other scenes, built first, in order
+//     "include": ["Hud",                // other scenes, built first, in order;
+//                 {"scene": "Managers", "unlessTagged": "Parameters"}],
+//                                       // this one only while no active object has
+//                                       // that tag (kept from an earlier scene)
 //     "map": "Level01",                 // a Tiled map (levels/Level01.tmj), built next
 //     "objects": [ OBJECT, ... ]        // this file's own objects, built last
 //   }

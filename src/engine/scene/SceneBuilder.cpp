@@ -22,6 +22,7 @@ const std::set<std::string, std::less<>> kObjectKeys{"id", "name", "tag", "layer
 const std::set<std::string, std::less<>> kInstanceKeys{"prefab", "id", "name", "tag", "layer", "active",
                                                         "transform", "overrides", "components", "children"};
 const std::set<std::string, std::less<>> kSceneKeys{"include", "map", "objects"};
+const std::set<std::string, std::less<>> kConditionalIncludeKeys{"scene", "unlessTagged"};
 const std::set<std::string, std::less<>> kTransformKeys{"position", "rotation", "scale"};
 
 std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
@@ -80,8 +81,20 @@ void SceneBuilder::AddSceneFile(const std::string& name, const std::string& aski
     if (!include.is_array()) throw DataError(f.path, "include", "expected a list of scene names, got " + JsonDocument::KindOf(include));
     for (size_t i = 0; i < include.size(); ++i) {
       const std::string place = "include[" + std::to_string(i) + "]";
-      if (!include[i].is_string()) throw DataError(f.path, place, "expected a scene name, got " + JsonDocument::KindOf(include[i]));
-      AddSceneFile(include[i].get<std::string>(), f.path, place);
+      const json& entry = include[i];
+      if (entry.is_string()) {
+        AddSceneFile(entry.get<std::string>(), f.path, place);
+        continue;
+      }
+      // {"scene": NAME, "unlessTagged": TAG}: objects kept from an earlier scene
+      // (a run's long-lived managers) make the include unnecessary.
+      if (!entry.is_object())
+        throw DataError(f.path, place, "expected a scene name or {\"scene\", \"unlessTagged\"}, got " + JsonDocument::KindOf(entry));
+      CheckKeys(entry, kConditionalIncludeKeys, f.path, place, "an include");
+      if (!entry.contains("scene")) throw DataError(f.path, place, "an include needs \"scene\"");
+      const std::string scene = Text(entry, "scene", f.path, place);
+      const std::string tag = entry.contains("unlessTagged") ? Text(entry, "unlessTagged", f.path, place) : "";
+      if (tag.empty() || !world_.FindWithTag(tag)) AddSceneFile(scene, f.path, place);
     }
   }
   if (doc.contains("map")) TiledMapLoader(*this).Load(Text(doc, "map", f.path, ""), f.path, "map");

@@ -1,7 +1,12 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <numeric>
 
+#include "engine/core/DataError.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -10,7 +15,9 @@
 #include "game/core/LevelObject.h"
 #include "game/core/Parameters.h"
 #include "game/data/JSONManager.h"
+#include "game/input/ControlManager.h"
 #include "game/services/PlatformManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -50,6 +57,36 @@ void DestroyEach(const std::vector<engine::ObjectRef>& objects) {
 // Levels whose key the dying boss drops during play: a restart takes it away again.
 bool KeyDroppedByBoss(int levelId) { return levelId == 30 || levelId == 50; }
 
+// --- the result of a completed level ---
+constexpr float kBonusPerMillisecond = 0.5f;  // points for each millisecond faster than expected
+constexpr float kThreeStarRatio = 1.0f;       // (score + bonus) / expected score
+constexpr float kTwoStarRatio = 0.75f;
+constexpr int kTotalScoreLeaderboard = 0;     // leaderboard of the summed best scores
+constexpr const char* kMarkerSet = "1";
+
+struct BossLevel {
+  int levelId;
+  int achievementIndex;
+  const char* marker;
+};
+constexpr std::array<BossLevel, 4> kBossLevels{{{15, 7, "BOSS1"}, {30, 8, "BOSS2"}, {45, 9, "BOSS3"}, {50, 10, "BOSS4"}}};
+
+struct CandyMilestone {
+  int candies;
+  int achievementIndex;
+};
+// Highest first: only the highest one reached is reported.
+constexpr std::array<CandyMilestone, 5> kCandyMilestones{{{50, 5}, {40, 4}, {30, 3}, {20, 2}, {10, 1}}};
+
+int Sum(const std::vector<int>& list) { return std::accumulate(list.begin(), list.end(), 0); }
+
+// A number as the debug lines show it: the shortest text that reads back as the same float.
+std::string NumberText(float value) {
+  std::array<char, 32> buffer{};
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return error == std::errc{} ? std::string(buffer.data(), end) : std::string("?");
+}
+
 }  // namespace
 
 const std::array<GameManager::TaggedArray, 17>& GameManager::ArrayTags() {
@@ -88,7 +125,8 @@ void GameManager::Start() {
   InitTime();
   InitScore();
   gameState = GameState::play;
-  // The touch controls switch to game mode here (ControlManager.SetControlState(game, "")).
+  if (auto* controls = controlManager ? controlManager->GetComponent<ControlManager>() : nullptr)
+    controls->SetControlState(ControlState::game, "");
   startTime = WallClock();
   time = startTime;
   parameters->finalScore = 0;
@@ -257,14 +295,131 @@ void GameManager::SetReset() {
 
 void GameManager::ExitGame() {
   platformManager->StopRecording();
-  world().LoadScene("LevelSelect");
+  // Through the scene manager (fade, scene memory); straight only in a scene without one.
+  if (auto* ui = uiManager ? uiManager->GetComponent<UIManager>() : nullptr) ui->LoadScene("LevelSelect");
+  else world().LoadScene("LevelSelect");
 }
 
 void GameManager::CompleteLevel() {
-  scoreVisible = score;
+  const int levelId = parameters->levelId;
+  scoreVisible = score;  // the display stops counting up
   UpdateHud();
-  // Time bonus, stars, saved results, reports and the end-of-level dialog come with the level's result.
+  CalcScores();
+  SaveScores();
   SetPause(true, false, true);
+  if (!endLevelDialog.Empty()) world().Instantiate(endLevelDialog, engine::Vec3{}, engine::Quat::Identity());
+  if (parameters->difficulty == Difficulty::crunchy) {
+    for (const BossLevel& boss : kBossLevels) {
+      if (boss.levelId != levelId) continue;
+      platformManager->ReportAchievement(PlatformManager::GameId(boss.achievementIndex));
+      platformManager->SetValue(boss.marker, kMarkerSet);
+    }
+  }
+  // Parameters.garbageCollect asks for a collection after each level; memory here is freed as it goes.
+}
+
+GameManager::AttemptResult GameManager::ScoreAttempt(float realTimeMs, float score, float expectedTimeMs,
+                                                     float expectedScore) {
+  AttemptResult result;
+  const int bonus = int((expectedTimeMs - realTimeMs) * kBonusPerMillisecond);  // truncated toward zero
+  result.ratio = (score + float(bonus)) / expectedScore;  // the unclamped bonus: a slow attempt lowers it
+  result.timeBonus = bonus < 0 ? 0.0f : float(bonus);
+  result.timeBonusDisplay = result.timeBonus;
+  result.starScore = result.ratio >= kThreeStarRatio ? 3 : result.ratio >= kTwoStarRatio ? 2 : 1;
+  return result;
+}
+
+void GameManager::CalcScores() {
+  const float realTime = (time - startTime) * 1000.0f;
+  const AttemptResult result = ScoreAttempt(realTime, score, expectedTime, expectedScore);
+  timeBonus = result.timeBonus;
+  timeBonusDisplay = result.timeBonusDisplay;
+  starScore = result.starScore;
+  if (!parameters->debugScores) return;
+  engine::Log::Info("Expected Time: " + NumberText(expectedTime));
+  engine::Log::Info("Real Time: " + NumberText(realTime));
+  engine::Log::Info("Time Bonus: " + NumberText(timeBonus));
+  engine::Log::Info("Expected Score: " + NumberText(expectedScore));
+  engine::Log::Info("Real Score: " + NumberText(score));
+  engine::Log::Info("Score Diff: " + NumberText(result.ratio));
+  engine::Log::Info("Star Score: " + std::to_string(starScore));
+}
+
+void GameManager::SaveScores() {
+  const bool easy = platformManager->GetValue("DIFFICULTY") == "milky";
+  SaveScoresDifficulty("EASY");  // every result counts for the easy lists
+  if (!easy) SaveScoresDifficulty("HARD");
+  parameters->finalScore = int(timeBonus + score);
+}
+
+void GameManager::SaveScoresDifficulty(const std::string& difficultyStr) {
+  const int index = parameters->levelId - 1;
+  const bool hard = parameters->difficulty == Difficulty::crunchy;
+
+  const std::string starKey = "STAR" + difficultyStr;
+  std::vector<int> stars = ReadProgressList(starKey);
+  int& bestStars = ProgressEntry(stars, starKey, index);
+  if (bestStars < starScore) bestStars = starScore;
+  WriteProgressList(starKey, stars);
+
+  const std::string scoreKey = "SCORE" + difficultyStr;
+  const int total = int(score + timeBonus);
+  std::vector<int> scores = ReadProgressList(scoreKey);
+  int& bestScore = ProgressEntry(scores, scoreKey, index);
+  if (bestScore < total) bestScore = total;
+  WriteProgressList(scoreKey, scores);
+  if (hard) platformManager->ReportScore(Sum(scores), PlatformManager::GameId(kTotalScoreLeaderboard));
+
+  if (!hasCandy) return;
+  const std::string candyKey = "CANDY" + difficultyStr;
+  std::vector<int> candies = ReadProgressList(candyKey);
+  int& candy = ProgressEntry(candies, candyKey, index);
+  if (candy <= 0) candy = 1;
+  WriteProgressList(candyKey, candies);
+  if (!hard) return;
+
+  const int candyTotal = Sum(candies);
+  platformManager->SetValue("CANDYTOTAL", std::to_string(candyTotal));
+  // Only the highest milestone reached, again at every qualifying completion.
+  for (const CandyMilestone& milestone : kCandyMilestones) {
+    if (candyTotal < milestone.candies) continue;
+    platformManager->ReportAchievement(PlatformManager::GameId(milestone.achievementIndex));
+    break;
+  }
+}
+
+std::vector<int> GameManager::ReadProgressList(const std::string& key) const {
+  const std::string text = platformManager->GetValue(key);
+  std::vector<int> list;
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t end = std::min(text.find(',', begin), text.size());
+    const std::string_view entry = std::string_view(text).substr(begin, end - begin);
+    int value = 0;
+    const auto [stop, error] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+    if (entry.empty() || error != std::errc{} || stop != entry.data() + entry.size())
+      throw engine::DataError("store", key + "[" + std::to_string(list.size()) + "]",
+                              "\"" + std::string(entry) + "\" is not an integer");
+    list.push_back(value);
+    if (end == text.size()) return list;
+    begin = end + 1;
+  }
+}
+
+void GameManager::WriteProgressList(const std::string& key, const std::vector<int>& list) const {
+  std::string text;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i) text += ',';
+    text += std::to_string(list[i]);
+  }
+  platformManager->SetValue(key, text);
+}
+
+int& GameManager::ProgressEntry(std::vector<int>& list, const std::string& key, int index) const {
+  if (index < 0 || std::size_t(index) >= list.size())
+    throw engine::DataError("store", key, "has " + std::to_string(list.size()) + " entries, level " +
+                                              std::to_string(index + 1) + " has none");
+  return list[std::size_t(index)];
 }
 
 }  // namespace game

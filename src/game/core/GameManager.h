@@ -96,9 +96,36 @@ class GameManager : public Base {
   void SetReset();
   // Stops the recording and goes back to the level selection.
   void ExitGame();
-  // The hero reached the open door: the display stops on the final score and
-  // the level stays paused.
+  // The hero reached the open door (once per attempt): the display stops on the
+  // final score, CalcScores, SaveScores, the level is paused (the recording goes
+  // on), the end-of-level dialog is created at the origin, and on the hard
+  // difficulty a boss level (15, 30, 45, 50) reports its achievement and stores
+  // its marker ("BOSS1" … "BOSS4" = "1").
   void CompleteLevel();
+
+  // The arithmetic of one attempt's result.
+  struct AttemptResult {
+    float timeBonus = 0;         // whole points, 0 or more
+    float timeBonusDisplay = 0;  // the same
+    int starScore = 1;           // 1 … 3
+    float ratio = 0;             // (score + unclamped bonus) / expected score
+  };
+  // Half a point per millisecond faster than expected (truncated toward zero);
+  // a slow attempt's negative bonus is shown and saved as 0 but still lowers the
+  // ratio. Three stars from ratio 1, two from 0.75, otherwise one.
+  static AttemptResult ScoreAttempt(float realTimeMs, float score, float expectedTimeMs, float expectedScore);
+  // timeBonus, timeBonusDisplay and starScore of this attempt (ScoreAttempt over
+  // the attempt's play time); with debugScores, seven lines of inputs and results.
+  void CalcScores();
+  // The "EASY" lists always; the "HARD" ones too unless the stored DIFFICULTY is
+  // exactly "milky". Then Parameters.finalScore = score + time bonus.
+  void SaveScores();
+  // Keeps the best stars and score of this level in "STAR"+d and "SCORE"+d
+  // (never lowers them), reports the summed scores to the leaderboard on the
+  // hard difficulty, and when the candy was taken marks it in "CANDY"+d; on the
+  // hard difficulty then "CANDYTOTAL" = that list's sum and the highest candy
+  // achievement reached (10, 20, … 50) is reported. d is "EASY" or "HARD".
+  void SaveScoresDifficulty(const std::string& difficultyStr);
   void IncreaseScore(float increment) { score += increment; }
   void SetKey(bool value) { hasKey = value; }
   bool GetKey() const { return hasKey; }
@@ -120,6 +147,11 @@ class GameManager : public Base {
   void FindDynamicObjects();
   std::vector<engine::ObjectRef> FindAll(std::string_view tag) const;
   void SetButtonEnabled(std::string_view tag, bool enabled) const;
+  // A stored progress list, split on ","; a DataError naming the key for an entry that is not an integer.
+  std::vector<int> ReadProgressList(const std::string& key) const;
+  void WriteProgressList(const std::string& key, const std::vector<int>& list) const;
+  // Entry `index` of the list stored under `key`, for its writer; a DataError when the list is too short.
+  int& ProgressEntry(std::vector<int>& list, const std::string& key, int index) const;
 
   engine::Ref<Parameters> parameters;
   engine::ObjectRef uiManager;

@@ -1,32 +1,62 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
+#include "engine/resources/JsonNode.h"
+#include "engine/services/GameServices.h"
 #include "game/core/Base.h"
 
 namespace engine {
+class DisplayControl;
 class KeyValueStore;
-}
+class RecordingService;
+class WebBrowser;
+}  // namespace engine
 
 namespace game {
 
 class JSONManager;
+class LanguageManager;
 class Parameters;
 
-// The game's one door to the platform: the persisted values (SetValue /
-// GetValue over the engine's key-value store), and the score, recording,
-// sharing and store services. Tag "PlatformManager".
+// The game's one door to the platform (tag "PlatformManager"): the persisted
+// values (SetValue / GetValue over the engine's key-value store); the score
+// services (registration of the leaderboard and the achievements of the data
+// tables, sign-in, reports, pages, and the re-report at sign-in of what the
+// stored progress has earned); gameplay recording; the share post; the review
+// page; the frame rate.
 //
-// The services are not connected yet: every service operation is accepted and
-// kept, in call order, in Requests() ("ReportScore 1500 <id>",
-// "ReportAchievement <id>", "StartRecording", ...), so callers can be checked;
-// the recording operations also write their debug lines. Nobody is signed in,
-// so nothing is reported anywhere.
+// The platform is the world's engine::Services (gameServices, recording,
+// browser, display); a missing one is a platform without that service, and
+// every call that needs it does nothing. Answers of the services come at the
+// start of a later frame; each is logged ("Authenticated: True", "Report Score
+// Done: False", ...) and otherwise ignored. A PlatformManager destroyed before
+// an answer comes never hears it.
+//
+// When it starts: InitReferences, the frame rate (SetFrameRate), the upload
+// subscription (InitRecordingEvents), and, once per object, RegisterData,
+// which starts the sign-in chain.
 class PlatformManager : public Base {
  public:
-  std::string promoImage;  // sprite shared by the share post
+  // --- scene data ---
+  std::string promoImage;    // sprite shared by the share post
+  std::string webAddress;    // the maker's site: review page on the desktop, "VisitWebsite"
+  std::string appStoreId;    // the game's App Store application id
+  std::string googlePlayId;  // the game's Google Play application (bundle) id
+
+  // --- made at start ---
+  std::vector<engine::LeaderboardDescriptor> leaderboards;
+  std::vector<engine::AchievementDescriptor> achievements;
+  bool dataRegistered = false;
+
+  static constexpr int kFrameRate = 60;           // frames per second
+  static constexpr int kVsyncCount = 1;           // display refreshes per frame
+  static constexpr int kPromoImagePixels = 1024;  // longer side of the shared picture
+  static constexpr const char* kShareFileName = "NubboRun 2";
+  static constexpr const char* kReplayAchievement = "00000000-0000-0000-0000-000000000012";
 
   std::string_view TypeName() const override { return "PlatformManager"; }
   void Fields(engine::FieldVisitor& visitor) override;
@@ -41,29 +71,61 @@ class PlatformManager : public Base {
   // "00000000-0000-0000-0000-" and the index padded with zeros to 12 digits.
   static std::string GameId(int index);
 
-  // --- score services ---
+  // --- score services (only while signed in) ---
+  // With the `leaderboards` switch of Parameters on.
   void ReportScore(int score, const std::string& leaderboardId);
+  // At 100 percent, with the `achievements` switch of Parameters on.
   void ReportAchievement(const std::string& achievementId);
   void ShowLeaderboard(const std::string& leaderboardId);
   void ShowLeaderboards();
   void ShowAchievements();
+  bool IsAuthenticated() const;
 
-  // --- recording, sharing, store review, frame rate ---
+  void RegisterData();
+  void CreateLeaderboards();
+  engine::LeaderboardDescriptor CreateLeaderboard(const engine::JsonNode& node, int index) const;
+  void CreateAchievements();
+  engine::AchievementDescriptor CreateAchievement(const engine::JsonNode& node, int index) const;
+  // Reports every achievement that the stored progress has earned, in index order.
+  void ReportOfflineScores();
+
+  // --- the services' answers ---
+  void ScoreCreatedCallback(bool success, const std::string& errorMessage);
+  void AuthenticateCallback(bool succeeded, const std::string& errorMessage);
+  void RequestAchievementsCallback(const std::vector<engine::AchievementProgress>& list, bool succeeded,
+                                   const std::string& errorMessage);
+  void ShowNativePageCallback(bool succeeded, const std::string& errorMessage);
+  void ReportScoreCallback(bool succeeded, const std::string& errorMessage);
+  void ReportAchievementCallback(bool succeeded, const std::string& errorMessage);
+
+  // --- recording: each asks the service first; nothing happens without support ---
   void StartRecording();
   void StopRecording();
   void PauseRecording();
   void ResumeRecording();
   void ResetRecording();
+  // Attaches "level_num" and "score", then shows the sharing dialog.
   void ShowRecordingModal(int level, int score);
   void PlayLastRecording();
+  void InitRecordingEvents();
+  // A clip has been uploaded: "REPLAY" is stored and its achievement reported.
+  void RecordingUploadDelegate(std::int64_t videoId);
+  // Supported and able to record: the end-of-level dialog's share button.
+  bool CanShareRecording() const;
+
+  // --- sharing, review, web site, frame rate, screen ---
+  // The promotional picture as PNG with the localised share texts.
   void SharePost();
   void RateApp();
+  // Opens `webAddress` in the system browser.
+  void VisitWebsite();
   void SetFrameRate();
   // Screen width in inches (pixels over dots per inch).
   float GetScreenWidth() const;
 
-  bool IsAuthenticated() const { return authenticated; }
-  // Every service request so far, oldest first.
+  // Every service operation called so far, oldest first, whether or not it
+  // reached a service ("ReportScore 1500 <id>", "ReportAchievement <id>",
+  // "StartRecording", "SetFrameRate", ...): lets tests check the callers.
   const std::vector<std::string>& Requests() const { return requests; }
   void ClearRequests() { requests.clear(); }
 
@@ -72,11 +134,19 @@ class PlatformManager : public Base {
   void Request(std::string line) { requests.push_back(std::move(line)); }
   void DebugRecording(std::string_view line) const;
   engine::KeyValueStore& Store() const;
+  engine::GameServices* ScoreServices() const;
+  engine::RecordingService* Recording() const;
+  // Whether the parameters' switch is on (off when there are no parameters).
+  bool SwitchOn(bool Parameters::*field) const;
+  // A stored counter; "" (absent) is 0, anything but a whole number a DataError.
+  int StoredCount(const char* key) const;
+  // An answer that reaches this component only while it lives.
+  engine::GameServices::Answer Answer(void (PlatformManager::*callback)(bool, const std::string&));
 
   engine::Ref<Parameters> parameters;
+  engine::Ref<LanguageManager> languageManager;
   engine::Ref<JSONManager> jsonManager;
-  engine::ObjectRef languageManager;
-  bool authenticated = false;
+  bool recordingEventsSubscribed = false;
   std::vector<std::string> requests;
 };
 

@@ -1,0 +1,250 @@
+#include "engine/services/LocalRecordingService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/services/GifEncoder.h"
+#include "engine/services/WebBrowser.h"
+
+namespace engine {
+
+namespace {
+
+// A frame longer than this (a stall) counts as this long in the clip.
+constexpr double kMaxFrameSeconds = 0.25;
+// Browsers show shorter GIF delays as 1/10 s, so nothing goes below.
+constexpr int kMinDelayCentiseconds = 2;
+
+std::string LocalTimeText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+}  // namespace
+
+LocalRecordingService::LocalRecordingService(LocalRecordingSettings settings, WebBrowser* viewer)
+    : settings_(std::move(settings)), viewer_(viewer) {
+  settings_.captureEveryFrames = std::max(1, settings_.captureEveryFrames);
+  settings_.frameWidth = std::max(16, settings_.frameWidth);
+}
+
+LocalRecordingService::~LocalRecordingService() { WaitForSave(); }
+
+void LocalRecordingService::StartRecording() {
+  state_ = State::recording;
+  current_ = std::make_shared<Clip>();
+  framesSeen_ = 0;
+  recordedSeconds_ = 0;
+  previousSeconds_.reset();
+}
+
+void LocalRecordingService::StopRecording() {
+  if (state_ == State::idle) return;
+  state_ = State::idle;
+  last_ = std::move(current_);
+  current_.reset();
+}
+
+void LocalRecordingService::PauseRecording() {
+  if (state_ == State::recording) state_ = State::paused;
+}
+
+void LocalRecordingService::ResumeRecording() {
+  if (state_ != State::paused) return;
+  state_ = State::recording;
+  previousSeconds_.reset();  // the pause is not part of the clip
+}
+
+size_t LocalRecordingService::HeldFrames() const {
+  if (current_) return current_->frames.size();
+  return last_ ? last_->frames.size() : 0;
+}
+
+void LocalRecordingService::CaptureFrame(RenderBackend& renderer, double seconds) {
+  if (state_ != State::recording || !current_) {
+    previousSeconds_.reset();
+    return;
+  }
+  // The first frame after a start or a resume follows the one before by a
+  // frame's length, so the pause itself is left out of the clip.
+  if (previousSeconds_) frameSeconds_ = std::clamp(seconds - *previousSeconds_, 0.0, kMaxFrameSeconds);
+  if (framesSeen_ > 0) recordedSeconds_ += frameSeconds_;
+  previousSeconds_ = seconds;
+  if (framesSeen_++ % std::uint64_t(settings_.captureEveryFrames) != 0) return;
+  try {
+    Grab(renderer);
+  } catch (const std::exception& e) {
+    // A renderer that cannot give its pixels ends the recording, not the game.
+    Log::Error(std::string("Recording stopped: ") + e.what());
+    state_ = State::idle;
+    current_.reset();
+  }
+}
+
+void LocalRecordingService::Grab(RenderBackend& renderer) {
+  const PixelImage image = renderer.ReadPixels();
+  if (image.width <= 0 || image.height <= 0) return;
+  Clip& clip = *current_;
+  if (clip.width == 0) {
+    clip.width = std::min(settings_.frameWidth, image.width);
+    clip.height = std::max(1, int(std::lround(double(image.height) * clip.width / image.width)));
+  }
+  // Two samples a side, at the quarter points of the block each clip pixel covers.
+  if (image.width != sampledWidth_ || image.height != sampledHeight_) {
+    sampledWidth_ = image.width;
+    sampledHeight_ = image.height;
+    auto samples = [](int from, int to, std::vector<int>& out) {
+      out.resize(size_t(to) * 2);
+      for (int i = 0; i < to; ++i) {
+        const double start = double(i) * from / to, length = double(from) / to;
+        out[size_t(i) * 2] = std::min(from - 1, int(start + length * 0.25));
+        out[size_t(i) * 2 + 1] = std::min(from - 1, int(start + length * 0.75));
+      }
+    };
+    samples(image.width, clip.width, sampleColumns_);
+    samples(image.height, clip.height, sampleRows_);
+  }
+
+  // The oldest frame's buffer is reused once the clip is full.
+  ClipFrame frame;
+  const double keepFrom = recordedSeconds_ - settings_.clipSeconds;
+  while (!clip.frames.empty() && clip.frames.front().seconds < keepFrom + 1e-9) {
+    frame = std::move(clip.frames.front());
+    clip.frames.pop_front();
+  }
+  frame.seconds = recordedSeconds_;
+  frame.rgb.resize(size_t(clip.width) * size_t(clip.height) * 3);
+
+  const std::uint8_t* source = image.rgba.data();
+  const size_t stride = size_t(image.width) * 4;
+  std::uint8_t* out = frame.rgb.data();
+  for (int y = 0; y < clip.height; ++y) {
+    const std::uint8_t* rowA = source + size_t(sampleRows_[size_t(y) * 2]) * stride;
+    const std::uint8_t* rowB = source + size_t(sampleRows_[size_t(y) * 2 + 1]) * stride;
+    for (int x = 0; x < clip.width; ++x, out += 3) {
+      const size_t a = size_t(sampleColumns_[size_t(x) * 2]) * 4, b = size_t(sampleColumns_[size_t(x) * 2 + 1]) * 4;
+      for (int c = 0; c < 3; ++c)
+        out[c] = std::uint8_t((unsigned(rowA[a + c]) + rowA[b + c] + rowB[a + c] + rowB[b + c] + 2) / 4);
+    }
+  }
+  clip.frames.push_back(std::move(frame));
+}
+
+std::string LocalRecordingService::FileName(const std::string& pattern, const std::map<std::string, int>& metadata,
+                                            const std::string& time) {
+  std::string name;
+  for (size_t at = 0; at < pattern.size();) {
+    const size_t open = pattern.find('{', at);
+    const size_t close = open == std::string::npos ? std::string::npos : pattern.find('}', open);
+    if (close == std::string::npos) {
+      name += pattern.substr(at);
+      break;
+    }
+    name += pattern.substr(at, open - at);
+    const std::string key = pattern.substr(open + 1, close - open - 1);
+    if (key == "time")
+      name += time;
+    else if (auto it = metadata.find(key); it != metadata.end())
+      name += std::to_string(it->second);
+    at = close + 1;
+  }
+  // A name never leaves the folder.
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
+void LocalRecordingService::ShowSharingDialog() {
+  if (IsSaving()) {
+    Log::Info("Recording: a clip is being saved already");
+    return;
+  }
+  if (!last_ || last_->frames.empty()) {
+    Log::Info("Recording: nothing recorded to share yet");
+    return;
+  }
+  std::filesystem::path file = settings_.folder / FileName(settings_.fileNamePattern, metadata_, LocalTimeText());
+  std::string comment;
+  for (const auto& [key, value] : metadata_)
+    comment += (comment.empty() ? "" : ", ") + key + " " + std::to_string(value);
+
+  saveDone_ = false;
+  worker_ = std::thread([this, clip = last_, file = std::move(file), comment = std::move(comment)] {
+    saveResult_ = Save(*clip, file, comment);
+    saveDone_.store(true, std::memory_order_release);
+  });
+}
+
+LocalRecordingService::SaveResult LocalRecordingService::Save(const Clip& clip, const std::filesystem::path& file,
+                                                              const std::string& comment) {
+  SaveResult result;
+  result.file = file;
+  try {
+    std::vector<GifEncoder::Frame> frames;
+    frames.reserve(clip.frames.size());
+    // Delays from the recorded times, rounded so that their sum keeps time.
+    const double typical = clip.frames.size() > 1 ? (clip.frames.back().seconds - clip.frames.front().seconds) /
+                                                        double(clip.frames.size() - 1)
+                                                  : 0.05;
+    for (size_t i = 0; i < clip.frames.size(); ++i) {
+      const double start = clip.frames[i].seconds;
+      const double end = i + 1 < clip.frames.size() ? clip.frames[i + 1].seconds : start + typical;
+      const int delay = int(std::lround(end * 100) - std::lround(start * 100));
+      frames.push_back({clip.frames[i].rgb, std::max(kMinDelayCentiseconds, delay)});
+    }
+    const std::vector<std::uint8_t> gif = GifEncoder::Encode(clip.width, clip.height, frames, comment);
+
+    std::filesystem::create_directories(file.parent_path());
+    // Written aside and renamed, so the folder never shows half a clip.
+    std::filesystem::path partial = file;
+    partial += ".part";
+    {
+      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+      out.close();
+      if (!out) throw std::runtime_error("cannot write " + partial.string());
+    }
+    std::filesystem::rename(partial, file);
+    result.saved = true;
+  } catch (const std::exception& e) {
+    result.error = e.what();
+  }
+  return result;
+}
+
+void LocalRecordingService::WaitForSave() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void LocalRecordingService::Poll() {
+  if (!saveDone_.load(std::memory_order_acquire)) return;
+  if (worker_.joinable()) worker_.join();
+  SaveResult result = std::move(saveResult_);
+  saveDone_ = false;
+  if (!result.saved) {
+    Log::Error("Recording not saved: " + result.file.string() + ": " + result.error);
+    return;
+  }
+  lastClip_ = result.file;
+  Log::Info("Recording saved: " + result.file.string());
+  const std::int64_t videoId = nextVideoId_++;
+  for (const UploadHandler& handler : handlers_) handler(videoId);
+}
+
+void LocalRecordingService::PlayLastRecording() {
+  if (lastClip_.empty()) {
+    Log::Info("Recording: no clip saved yet");
+    return;
+  }
+  if (viewer_) viewer_->Open(lastClip_.string());
+}
+
+}  // namespace engine

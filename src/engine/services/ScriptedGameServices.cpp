@@ -1,0 +1,98 @@
+#include "engine/services/ScriptedGameServices.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+std::string PercentText(double percent) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", percent);
+  return text;
+}
+}  // namespace
+
+void ScriptedGameServices::PostAnswer(const Answer& answer, const Outcome& outcome) {
+  answers_.Post([answer, outcome] {
+    if (answer) answer(outcome.succeeded, outcome.succeeded ? "" : outcome.errorMessage);
+  });
+}
+
+void ScriptedGameServices::Initialise(const ScoreServiceDescriptor& descriptor, Answer answer) {
+  calls_.push_back("Initialise " + std::to_string(descriptor.leaderboards.size()) + " " +
+                   std::to_string(descriptor.achievements.size()));
+  descriptor_ = descriptor;
+  PostAnswer(answer, initialise_);
+}
+
+void ScriptedGameServices::Authenticate(Answer answer) {
+  calls_.push_back("Authenticate");
+  const Outcome outcome = signIn_;
+  answers_.Post([this, answer, outcome] {
+    // The platform knows the player before it tells the game.
+    if (outcome.succeeded) authenticated_ = true;
+    if (answer) answer(outcome.succeeded, outcome.succeeded ? "" : outcome.errorMessage);
+  });
+}
+
+void ScriptedGameServices::RequestAchievements(AchievementsAnswer answer) {
+  calls_.push_back("RequestAchievements");
+  const bool signedIn = authenticated_;
+  const std::vector<AchievementProgress> list = earned_;
+  answers_.Post([answer, signedIn, list] {
+    if (!answer) return;
+    if (signedIn)
+      answer(list, true, "");
+    else
+      answer({}, false, "not signed in");
+  });
+}
+
+void ScriptedGameServices::ReportScore(const std::string& leaderboardId, std::int64_t score, Answer answer) {
+  calls_.push_back("ReportScore " + leaderboardId + " " + std::to_string(score));
+  PostAnswer(answer, authenticated_ ? report_ : Outcome{false, "not signed in"});
+}
+
+void ScriptedGameServices::ReportAchievement(const std::string& achievementId, double percent, Answer answer) {
+  calls_.push_back("ReportAchievement " + achievementId + " " + PercentText(percent));
+  const Outcome outcome = authenticated_ ? report_ : Outcome{false, "not signed in"};
+  if (outcome.succeeded) {
+    auto it = std::find_if(earned_.begin(), earned_.end(), [&](const auto& a) { return a.id == achievementId; });
+    if (it == earned_.end())
+      earned_.push_back({achievementId, percent});
+    else
+      it->percentComplete = std::max(it->percentComplete, percent);
+  }
+  PostAnswer(answer, outcome);
+}
+
+void ScriptedGameServices::ShowLeaderboard(const std::string& leaderboardId, Answer answer) {
+  calls_.push_back("ShowLeaderboard " + leaderboardId);
+  PostAnswer(answer, authenticated_ ? page_ : Outcome{false, "not signed in"});
+}
+
+void ScriptedGameServices::ShowAchievements(Answer answer) {
+  calls_.push_back("ShowAchievements");
+  PostAnswer(answer, authenticated_ ? page_ : Outcome{false, "not signed in"});
+}
+
+void ScriptedGameServices::OpenReviewPage(const ReviewSettings& settings) {
+  calls_.push_back("OpenReviewPage " + settings.webAddress);
+}
+
+void ScriptedGameServices::Share(const SharedPicture& picture, Answer answer) {
+  calls_.push_back("Share " + picture.fileName);
+  shared_.push_back(picture);
+  PostAnswer(answer, Outcome{});
+}
+
+std::vector<std::string> ScriptedGameServices::ReportedAchievements() const {
+  std::vector<std::string> ids;
+  const std::string prefix = "ReportAchievement ";
+  for (const std::string& call : calls_)
+    if (call.starts_with(prefix)) ids.push_back(call.substr(prefix.size(), call.rfind(' ') - prefix.size()));
+  return ids;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/services/ServicesPage.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
+
+namespace engine {
+
+namespace {
+
+// Layout in world units of a reference view 16 units tall (orthographic size 8).
+constexpr float kReferenceHalfHeight = 8;
+constexpr float kPanelWidth = 20, kPanelHeight = 14;
+constexpr float kTitleY = 5.5f, kTitleSize = 0.9f;
+constexpr float kFirstLineY = 4.1f, kLineSpacing = 0.62f, kLineSize = 0.42f;
+constexpr float kFooterY = -6.1f, kFooterSize = 0.36f;
+constexpr float kTextInset = 9.0f;  // from the centre to the left and right text edges
+// In front of the camera: a smaller z is nearer.
+constexpr float kDistanceFromCamera = 1;
+constexpr float kLayerStep = 0.01f;
+
+}  // namespace
+
+ServicesPage& ServicesPage::Open(World& world, const PageContent& content, const PageStyle& style) {
+  GameObject& root = world.CreateDormantObject("ServicesPage");
+  ServicesPage& page = root.AddComponent<ServicesPage>();
+  page.Build(content, style);
+  world.WakeTree(root);
+  page.FollowCamera();
+  return page;
+}
+
+void ServicesPage::Build(const PageContent& content, const PageStyle& style) {
+  World& w = world();
+  const std::string layer = !style.sortingLayer.empty()          ? style.sortingLayer
+                            : w.Settings().sortingLayers.empty() ? std::string("Default")
+                                                                 : w.Settings().sortingLayers.back();
+  int order = style.orderInLayer;
+  auto child = [&](const char* name, Vec3 position) -> GameObject& {
+    GameObject& o = w.CreateDormantObject(name);
+    o.transform().SetParent(&transform(), false);
+    o.transform().SetLocalPosition(position);
+    return o;
+  };
+  auto sprite = [&](const char* name, const std::string& picture, Vec3 size, Color color) -> GameObject& {
+    GameObject& o = child(name, {0, 0, -kLayerStep * float(order - style.orderInLayer)});
+    SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+    r.SetSprite(picture);
+    r.SetSortingLayer(layer);
+    r.orderInLayer = order++;
+    r.size = size;
+    r.SetColor(color);
+    return o;
+  };
+  auto label = [&](const char* name, Vec3 position, const std::string& text, float size, int align, Color color) {
+    GameObject& o = child(name, position);
+    TextLabel& t = o.AddComponent<TextLabel>();
+    t.SetText(text);
+    t.fontSize = size;
+    t.align = align;
+    t.SetColor(color);
+    t.SetSortingLayer(layer);
+    t.orderInLayer = style.orderInLayer + 2;
+  };
+
+  shade_ = &sprite("Shade", style.shadeSprite, {kPanelWidth * 2, kReferenceHalfHeight * 2 + 2, 1}, style.shade);
+  sprite("Panel", style.panelSprite, {kPanelWidth, kPanelHeight, 1}, Color{});
+  label("Title", {0, kTitleY, 0}, content.title, kTitleSize, 0, style.text);
+  float y = kFirstLineY;
+  const size_t shown = std::min(content.lines.size(), size_t(kMaxLines));
+  for (size_t i = 0; i < shown; ++i, y -= kLineSpacing) {
+    const PageContent::Line& line = content.lines[i];
+    const Color color = line.highlighted ? style.highlight : style.text;
+    label("Line", {-kTextInset, y, 0}, line.left, kLineSize, -1, color);
+    label("Value", {kTextInset, y, 0}, line.right, kLineSize, 1, line.highlighted ? color : style.dimText);
+  }
+  label("Footer", {0, kFooterY, 0}, content.footer, kFooterSize, 0, style.dimText);
+}
+
+void ServicesPage::FollowCamera() {
+  const Camera* camera = Camera::Main(world());
+  if (!camera) return;
+  const Vec3 at = camera->gameObject().transform().Position();
+  const float scale = camera->orthographicSize / kReferenceHalfHeight;
+  transform().SetPosition({at.x, at.y, at.z + kDistanceFromCamera});
+  transform().SetLocalScale({scale, scale, 1});
+  // The shade covers the whole view, whatever its proportions.
+  if (GameObject* shade = shade_.Get()) {
+    const CameraView view = camera->View();
+    if (auto* r = shade->GetComponent<SpriteRenderer>())
+      r->size = {view.Aspect() * kReferenceHalfHeight * 2 + 2, kReferenceHalfHeight * 2 + 2, 1};
+  }
+}
+
+bool ServicesPage::IsOpen(const World& world) { return world.FindObjectOfType<ServicesPage>() != nullptr; }
+
+void ServicesPage::Update() {
+  const Input& input = world().GetInput();
+  if (input.GetPointerDown() || input.GetBackDown()) closing_ = true;
+}
+
+void ServicesPage::LateUpdate() {
+  if (closing_) Close();
+  else FollowCamera();
+}
+
+void ServicesPage::Close() { world().Destroy(gameObject()); }
+
+std::vector<std::string> ServicesPage::Texts() const {
+  std::vector<std::string> texts;
+  for (const TextLabel* t : gameObject().GetComponentsInChildren<TextLabel>())
+    if (!t->Text().empty()) texts.push_back(t->Text());
+  return texts;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/ui/UIAnchor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UICanvas.h"
+
+namespace engine {
+
+void UIAnchor::Fields(FieldVisitor& visitor) {
+  visitor.Field("anchor", anchor);
+  visitor.Field("anchoredPosition", anchoredPosition);
+  visitor.Enum("fit", fit, {"none", "stretch", "cover"});
+}
+
+void UIAnchor::Awake() {
+  if (const SpriteRenderer* sprite = gameObject().GetComponent<SpriteRenderer>()) restSpriteSize_ = sprite->size;
+  Apply();
+}
+
+void UIAnchor::SetAnchoredPosition(Vec3 position) {
+  anchoredPosition = position;
+  Apply();
+}
+
+void UIAnchor::Apply() {
+  UICanvas* canvas = UICanvas::Find(*this);
+  if (!canvas) return;
+  Transform& canvasTransform = canvas->transform();
+  const Vec3 size = canvas->Size();
+  const Vec3 local{(anchor.x - 0.5f) * size.x + anchoredPosition.x, (anchor.y - 0.5f) * size.y + anchoredPosition.y, 0};
+  Transform& t = transform();
+  if (t.Parent() == &canvasTransform) {
+    t.SetLocalPosition({local.x, local.y, t.LocalPosition().z});
+  } else {
+    Vec3 world = canvasTransform.TransformPoint(local);
+    world.z = t.Position().z;
+    t.SetPosition(world);
+  }
+
+  if (fit == Fit::none) return;
+  SpriteRenderer* sprite = gameObject().GetComponent<SpriteRenderer>();
+  if (!sprite) return;
+  // The sprite's size is scaled by the object's scale: give it the canvas's
+  // extent in the object's own units.
+  const Vec3 canvasScale = canvasTransform.LossyScale(), ownScale = t.LossyScale();
+  const float toOwnX = std::fabs(ownScale.x) > 1e-9f ? canvasScale.x / ownScale.x : 1;
+  const float toOwnY = std::fabs(ownScale.y) > 1e-9f ? canvasScale.y / ownScale.y : 1;
+  Vec3 wanted{size.x * std::fabs(toOwnX), size.y * std::fabs(toOwnY), sprite->size.z};
+  if (fit == Fit::cover && restSpriteSize_.x > 0 && restSpriteSize_.y > 0) {
+    const float grow = std::max(wanted.x / restSpriteSize_.x, wanted.y / restSpriteSize_.y);
+    wanted = {restSpriteSize_.x * grow, restSpriteSize_.y * grow, sprite->size.z};
+  }
+  sprite->size = wanted;
+}
+
+}  // namespace engine

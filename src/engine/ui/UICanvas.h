@@ -1,0 +1,70 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/Vec3.h"
+#include "engine/render/CameraView.h"
+
+namespace engine {
+
+class UIButton;
+
+// The interface's space. Its children are laid out in reference pixels (the
+// project's referenceWidth x referenceHeight, centred on the canvas object)
+// and drawn over the scene, scaled to the window so that the whole reference
+// rectangle always shows: a window of another shape adds room at the sides
+// (wider) or above and below (taller), which UIAnchor uses to keep corners and
+// edges in place.
+//
+// The canvas scales its own object by 2 / referenceHeight, so in world units
+// the reference rectangle is 2 high; layouts that move things in world units
+// (pages that scroll) see that scale. Everything on the sorting layers from
+// `sortingLayer` on is drawn through the canvas (RenderSystem::SetOverlay),
+// not through the game camera, wherever that camera goes.
+//
+// Touches: each frame (Update) the canvas looks for the widget under the
+// primary pointer when it goes down and clicks it when the pointer comes up
+// over the same widget. A widget (UIButton, UIToggle) is hit through an
+// enabled BoxCollider on its own object, in the canvas's world space; where
+// widgets overlap the one drawn on top takes the touch. One canvas per scene.
+class UICanvas final : public Behaviour {
+ public:
+  std::string sortingLayer = "UI";
+
+  std::string_view TypeName() const override { return "UICanvas"; }
+  void Fields(FieldVisitor& visitor) override;
+  void Awake() override;
+  void Update() override;
+
+  Vec3 ReferenceSize() const;
+  // Screen pixels per reference pixel for a screen of this size.
+  float ScreenScale(int screenWidth, int screenHeight) const;
+  // The canvas's extent in reference pixels: the reference size, grown along
+  // one axis to the screen's shape. Without sizes: the current screen's.
+  Vec3 Size(int screenWidth, int screenHeight) const;
+  Vec3 Size() const;
+  // The view that draws the canvas on a screen of this size.
+  CameraView View(int screenWidth, int screenHeight) const;
+  Vec3 ScreenToWorld(Vec3 screen) const;
+  Vec3 WorldToScreen(Vec3 world) const;
+
+  // The widget a touch at this screen point (pixels, y from the bottom) hits, or nullptr.
+  UIButton* WidgetAt(Vec3 screen) const;
+  // Makes `child` a child of the canvas keeping its local placement, for
+  // interface templates built in reference pixels.
+  void AddChild(Transform& child);
+
+  // The canvas above the component's object, else the scene's first active one.
+  static UICanvas* Find(const Component& component);
+
+ protected:
+  void OnActivation(bool active) override;
+
+ private:
+  int overlayId_ = 0;
+  Ref<UIButton> pressed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+#include "engine/core/ObjectRef.h"
+#include "game/core/Base.h"
+
+namespace engine {
+class Camera;
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class PlatformManager;
+class PlayerManager;
+
+// The level camera (on the object with the orthographic Camera). Each physics
+// step it follows one of three points of the hero, with a dead zone and its
+// own smoothing per axis: while the hero moves, the look-ahead point on the
+// side it faces ("PlayerCameraRight" / "PlayerCameraLeft"), else its centre.
+// It never goes below minYPos, zooms in one unit while the hero asks for it
+// (`cameraZoomed`), snaps onto the hero when it (re)appears, stands still
+// while the hero is paused, and shows a dark frame when the tracked point
+// falls 10 units below the view's centre.
+class FollowPlayer : public Base {
+ public:
+  static constexpr float kDefaultSize = 8;       // half the view height on a phone, units
+  static constexpr float kWideSize = 10;         // on a screen wider than kWideScreenInches
+  static constexpr float kWideScreenInches = 6;
+  static constexpr float kZoomStep = 1;          // units the view shrinks when zoomed
+  static constexpr float kDieCatchUp = 1.2f;     // faster smoothing while the hero dies
+  static constexpr float kDarkFrameDrop = 10;    // units below the camera that show the dark frame
+
+  // --- scene data ---
+  engine::ObjectRef darkFrame;
+  bool darkFrameEnabled = false;
+  bool fixedX = false, fixedY = false;
+  float fixedXMargin = 0;     // look-ahead, mirrored while the hero faces left
+  float fixedYMargin = 0;
+  float xAllowedOffset = 0;   // dead zone half-width, units
+  float yAllowedOffset = 0;   // dead zone half-height, units
+  float xSmoothing = 1;       // per second; also the zoom rate
+  float ySmoothing = 1;       // per second
+  float minYPos = -1000;      // lowest camera centre
+
+  std::string_view TypeName() const override { return "FollowPlayer"; }
+  void Fields(engine::FieldVisitor& visitor) override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  void InitReferences();
+  void InitPosition();
+  void InitSize();
+  bool CheckXMargin() const;
+  bool CheckYMargin() const;
+  void UpdateZoom(float dt);
+  void UpdatePlayerTrack();
+  void UpdateDarkFrame();
+  void TrackPlayer(float dt);
+
+  float InitSizeValue() const { return initSize; }
+  engine::Transform* PlayerTrack() const;
+
+ private:
+  engine::Camera& Cam() const;
+
+  engine::Ref<engine::SpriteRenderer> darkFrameSprite;
+  engine::ObjectRef playerCenter, playerRight, playerLeft, playerTrack;
+  engine::Ref<PlayerManager> playerScript;
+  engine::Ref<PlatformManager> platformManager;
+  engine::Ref<engine::Camera> camera;
+  float initSize = kDefaultSize;
+};
+
+}  // namespace game

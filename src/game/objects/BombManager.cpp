@@ -1,0 +1,64 @@
+#include "game/objects/BombManager.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void BombManager::Fields(engine::FieldVisitor& visitor) {
+  visitor.Field("explodeParticles", explodeParticles);
+  visitor.Field("bombLight", bombLight);
+}
+
+void BombManager::Awake() { InitParts(); }
+
+void BombManager::Start() { InitReferences(); }
+
+void BombManager::InitReferences() {
+  gameManager = FindWithTag<GameManager>("GameManager");
+  InitParts();
+}
+
+void BombManager::InitParts() {
+  body = gameObject().GetComponent<engine::Rigidbody>();
+  if (!body) FailData("a bomb needs a Rigidbody on its object");
+  if (bombLight) {
+    lightAnimator = bombLight->GetComponent<engine::Animator>();
+    lightRenderer = bombLight->GetComponent<engine::SpriteRenderer>();
+  }
+}
+
+void BombManager::FixedUpdate() {
+  if (gameManager && gameManager->GetPause()) return;
+  body->AddForce({0, gravity, 0});
+}
+
+void BombManager::OnCollisionEnter(const engine::Contact& contact) {
+  if (contact.otherTag == "Bomb") Explode();
+}
+
+void BombManager::Explode() {
+  if (!explodeParticles.Empty()) world().Instantiate(explodeParticles, transform().Position(), engine::Quat::Identity());
+  for (engine::Collider* collider : gameObject().GetComponents<engine::Collider>()) collider->SetEnabled(false);
+  if (auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>()) renderer->SetEnabled(false);
+  if (lightRenderer) lightRenderer->SetEnabled(false);
+}
+
+void BombManager::SetPause(bool state) {
+  if (lightAnimator) lightAnimator->SetSpeed(state ? 0.0f : 1.0f);
+  if (state) {
+    prePauseVelocity = body->Velocity();
+    body->SetKinematic(true);
+  } else {
+    body->SetKinematic(false);
+    body->SetVelocity(prePauseVelocity);
+  }
+}
+
+void BombManager::Reset() { world().Destroy(gameObject()); }
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/objects/BumperManager.h"
+
+#include "engine/anim/Animator.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void BumperManager::Fields(engine::FieldVisitor& visitor) { EnumField(visitor, "orientation", orientation); }
+
+void BumperManager::Start() {
+  time = WallClock();
+  InitReferences();
+}
+
+void BumperManager::InitReferences() {
+  gameManager = FindWithTag<GameManager>("GameManager");
+  bumpAnimator = gameObject().GetComponent<engine::Animator>();
+}
+
+void BumperManager::Update() {
+  time = WallClock();
+  if (gameManager && gameManager->GetPause()) return;
+  if (time >= bumpEndTime) StopBump();
+}
+
+void BumperManager::StartBump() {
+  if (bumpAnimator) bumpAnimator->Play("BumperBump", true);
+  bumpEndTime = time + bumpDuration;
+}
+
+void BumperManager::StopBump() {
+  if (bumpAnimator) bumpAnimator->Play("BumperStop");
+  bumpEndTime = 0;
+}
+
+void BumperManager::SetPause(bool /*state*/) {}
+
+void BumperManager::FixTimes(float increment) { bumpEndTime += increment; }
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/core/ObjectRef.h"
+#include "game/core/LevelObject.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+
+class GameManager;
+
+// A springy mushroom (vertical) or side pad (horizontal), tag "Bumper". The
+// hero does the bouncing when it enters the trigger (it reads `orientation`
+// and calls StartBump); the bumper only shows the bump ("BumperBump") for
+// bumpDuration seconds of unpaused time, then rests ("BumperStop"). A new
+// touch during a bump starts it over.
+class BumperManager : public LevelObject {
+ public:
+  static constexpr float bumpDuration = 0.2f;  // seconds the bump animation is held
+
+  Orientation orientation = Orientation::vertical;  // scene data, read by the hero
+
+  std::string_view TypeName() const override { return "BumperManager"; }
+  void Fields(engine::FieldVisitor& visitor) override;
+  void Start() override;
+  void Update() override;
+
+  void StartBump();
+  void StopBump();
+  // A bump under way is not frozen.
+  void SetPause(bool state) override;
+  // Also shifts a 0: a past time is cleared at the next unpaused frame.
+  void FixTimes(float increment) override;
+
+  float BumpEndTime() const { return bumpEndTime; }
+
+ private:
+  void InitReferences();
+
+  engine::Ref<GameManager> gameManager;
+  engine::Ref<engine::Animator> bumpAnimator;
+  float time = 0;
+  float bumpEndTime = 0;
+};
+
+}  // namespace game

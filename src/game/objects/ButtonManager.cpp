@@ -1,0 +1,89 @@
+#include "game/objects/ButtonManager.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/objects/BarrierManager.h"
+#include "game/objects/BombGenManager.h"
+
+namespace game {
+
+void ButtonManager::Fields(engine::FieldVisitor& visitor) {
+  EnumField(visitor, "buttonType", buttonType);
+  EnumField(visitor, "state", state);
+  visitor.Field("linkedBarrier", linkedBarrier);
+  visitor.Field("linkedBombGen", linkedBombGen);
+  visitor.Field("linkedBoss", linkedBoss);
+  visitor.Field("resetDuration", resetDuration);
+  visitor.Field("audioSource", audioSource);
+}
+
+void ButtonManager::Start() {
+  time = WallClock();
+  InitReferences();
+  InitValues();
+}
+
+void ButtonManager::InitReferences() {
+  gameManager = FindWithTag<GameManager>("GameManager");
+  audioManager = FindWithTag<AudioManager>("AudioManager");
+  if (linkedBarrier) {
+    barrierManager = linkedBarrier->GetComponent<BarrierManager>();
+    if (!barrierManager) FailData("linkedBarrier \"" + linkedBarrier->name + "\" has no BarrierManager");
+  }
+  if (linkedBombGen) {
+    bombGenManager = linkedBombGen->GetComponent<BombGenManager>();
+    if (!bombGenManager) FailData("linkedBombGen \"" + linkedBombGen->name + "\" has no BombGenManager");
+  }
+  buttonAnimator = gameObject().GetComponent<engine::Animator>();
+  source = (audioSource ? *audioSource.Get() : gameObject()).GetComponent<engine::AudioSource>();
+}
+
+void ButtonManager::InitValues() {
+  initState = state;
+  UpdateState(false);
+}
+
+void ButtonManager::Update() {
+  time = WallClock();
+  if (gameManager && gameManager->GetPause()) return;
+  if (resetTime > 0 && time >= resetTime) {
+    Switch(true);
+    resetTime = 0;  // the forced switch armed a new spring-back; this one is done
+  }
+}
+
+void ButtonManager::Switch(bool forced) {
+  if (buttonType == ButtonType::temporal || buttonType == ButtonType::onehit) {
+    if (state != initState && !forced) return;
+    if (buttonType == ButtonType::temporal) resetTime = time + resetDuration;
+  }
+  state = state == OnOff::on ? OnOff::off : OnOff::on;
+  if (audioManager) audioManager->PlaySound("Switch", source.Get(), true);
+  UpdateState(true);
+}
+
+void ButtonManager::UpdateState(bool switchObject) {
+  const bool down = state == OnOff::on;
+  if (buttonAnimator) {
+    if (linkedBoss) buttonAnimator->Play(down ? "Boss04ButtonDown" : "Boss04ButtonUp");
+    else buttonAnimator->Play(down ? "ButtonDown" : "ButtonUp");
+  }
+  if (!switchObject) return;
+  if (barrierManager) barrierManager->Switch();
+  if (bombGenManager && down) bombGenManager->Shoot();
+  // linkedBoss: the fourth boss's SwitchHarm() is called here once that boss exists.
+}
+
+void ButtonManager::Reset() {
+  state = initState;
+  resetTime = 0;
+  UpdateState(false);
+}
+
+void ButtonManager::FixTimes(float increment) {
+  if (resetTime > 0) resetTime += increment;
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/core/ObjectRef.h"
+#include "game/core/LevelObject.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+
+// The level's exit, tag "Door": closed (its trigger off) until the key is
+// taken; once open, the hero touching it completes the level (the hero's side).
+class DoorManager : public LevelObject {
+ public:
+  engine::ObjectRef frame, light1, light2, light3;  // scene data, each with an animator
+
+  std::string_view TypeName() const override { return "DoorManager"; }
+  void Fields(engine::FieldVisitor& visitor) override;
+  void Start() override;
+
+  // Plays "DoorOpen" and enables the door's collider.
+  void Open();
+  // Plays "DoorClosed" and disables the door's collider.
+  void Reset() override;
+  void SetPause(bool state) override;
+
+  bool IsOpen() const { return open; }
+
+ private:
+  void InitReferences();
+  void SetColliderEnabled(bool enabled);
+
+  engine::Ref<engine::Animator> doorAnimator, frameAnimator, lightAnimator1, lightAnimator2, lightAnimator3;
+  bool open = false;
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/ObjectRef.h"
+#include "engine/core/Vec3.h"
+#include "game/core/LevelObject.h"
+
+namespace game {
+
+class GameManager;
+
+// A body of rising lava, tag "Lava": from where it was placed it rises at
+// `speed` units per second of unpaused play (for the whole level: its target is
+// riseHeight units up). Its deadly surface is a child tagged "LavaBody", which
+// the hero treats as fatal; its animated parts are direct children named
+// "Lava", frozen during a pause. The lava's object carries a kinematic
+// Rigidbody, so its colliders move with it.
+class LavaManager : public LevelObject {
+ public:
+  static constexpr float riseHeight = 10000;  // units above the start where the lava would stop
+  static constexpr const char* animatedChildName = "Lava";
+
+  float speed = 0;  // scene data, units per second
+
+  std::string_view TypeName() const override { return "LavaManager"; }
+  void Fields(engine::FieldVisitor& visitor) override;
+  void Start() override;
+  void Update() override;
+
+  // Back to where it was placed.
+  void Reset() override;
+  // The animators of the direct children named "Lava": speed 0 (true) or 1 (false).
+  void SetPause(bool state) override;
+
+  engine::Vec3 StartPosition() const { return initPosition; }
+  engine::Vec3 TargetPosition() const { return targetPosition; }
+
+ private:
+  void InitReferences();
+  void InitPosition();
+  void UpdateMovement();
+
+  engine::Ref<GameManager> gameManager;
+  engine::Vec3 initPosition, targetPosition;
+};
+
+}  // namespace game

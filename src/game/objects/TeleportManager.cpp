@@ -1,0 +1,17 @@
+#include "game/objects/TeleportManager.h"
+
+#include "engine/anim/Animator.h"
+
+namespace game {
+
+void TeleportManager::Fields(engine::FieldVisitor& visitor) { visitor.Field("linkedTeleport", linkedTeleport); }
+
+void TeleportManager::Start() { InitReferences(); }
+
+void TeleportManager::InitReferences() { teleportAnimator = gameObject().GetComponent<engine::Animator>(); }
+
+void TeleportManager::SetPause(bool state) {
+  if (teleportAnimator) teleportAnimator->SetSpeed(state ? 0.0f : 1.0f);
+}
+
+}  // namespace game

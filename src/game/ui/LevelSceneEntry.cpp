@@ -1,0 +1,27 @@
+#include "game/ui/LevelSceneEntry.h"
+
+#include <charconv>
+
+#include "game/core/Parameters.h"
+#include "game/ui/ActionManager.h"
+
+namespace game {
+
+int LevelSceneEntry::LevelIdOf(std::string_view sceneName) {
+  constexpr std::string_view kPrefix = "Level";
+  if (!sceneName.starts_with(kPrefix) || sceneName.size() != kPrefix.size() + 2) return 0;
+  int id = 0;
+  const std::string_view digits = sceneName.substr(kPrefix.size());
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  return error == std::errc{} && end == digits.data() + digits.size() ? id : 0;
+}
+
+void LevelSceneEntry::Awake() {
+  Parameters& parameters = RequireWithTag<Parameters>("Parameters", "Parameters");
+  if (parameters.GetLevelId() != 0) return;
+  const int levelId = LevelIdOf(world().SceneName());
+  if (levelId == 0) return;
+  RequireWithTag<ActionManager>("ActionManager", "ActionManager").SetLevel(levelId);
+}
+
+}  // namespace game

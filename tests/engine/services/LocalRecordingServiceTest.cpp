@@ -1,0 +1,199 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GifReader.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/services/LocalRecordingService.h"
+#include "engine/services/RecordingWebBrowser.h"
+
+namespace fs = std::filesystem;
+using engine::LocalRecordingService;
+
+namespace {
+
+// Draws nothing; ReadPixels gives the output in one colour and is counted.
+class SolidRenderer final : public engine::RenderBackend {
+ public:
+  std::uint8_t r = 0, g = 0, b = 0;
+  int reads = 0;
+  int width = 640, height = 360;
+
+  void BeginFrame(engine::Color) override {}
+  int OutputWidth() const override { return width; }
+  int OutputHeight() const override { return height; }
+  void DrawSprite(const engine::CameraView&, const engine::SpriteDraw&) override {}
+  void DrawText(const engine::CameraView&, const engine::TextDraw&) override {}
+  void DrawLine(const engine::CameraView&, engine::Vec3, engine::Vec3, engine::Color) override {}
+  void Present() override {}
+  engine::PixelImage ReadPixels() override {
+    ++reads;
+    engine::PixelImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+      image.rgba[i] = r, image.rgba[i + 1] = g, image.rgba[i + 2] = b, image.rgba[i + 3] = 255;
+    }
+    return image;
+  }
+  void SaveScreenshot(const std::filesystem::path&) override {}
+};
+
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "nubbo-clips-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+struct Recorder : ::testing::Test {
+  TempFolder folder;
+  SolidRenderer renderer;
+  engine::RecordingWebBrowser viewer;
+  double clock = 0;
+  std::unique_ptr<LocalRecordingService> service;
+  std::vector<std::int64_t> uploads;
+
+  void Make(double clipSeconds = 10) {
+    engine::LocalRecordingSettings s;
+    s.folder = folder.path / "Pictures";
+    s.fileNamePattern = "nubbo-level{level_num}-score{score}-{time}.gif";
+    s.captureEveryFrames = 3;
+    s.frameWidth = 320;
+    s.clipSeconds = clipSeconds;
+    service = std::make_unique<LocalRecordingService>(s, &viewer);
+    service->AddUploadHandler([this](std::int64_t id) { uploads.push_back(id); });
+  }
+  Recorder() { Make(); }
+
+  // What the runner does around each frame, at 60 frames per second.
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      service->Poll();
+      service->CaptureFrame(renderer, clock);
+      clock += 1.0 / 60;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(Recorder, KeepsEveryThirdFrameWhileRecordingAndNothingWhilePausedOrIdle) {
+  Frames(9);
+  EXPECT_EQ(renderer.reads, 0);  // idle
+  service->StartRecording();
+  Frames(30);
+  EXPECT_EQ(service->HeldFrames(), 10u);
+  service->PauseRecording();
+  Frames(30);
+  EXPECT_EQ(renderer.reads, 10);
+  service->ResumeRecording();
+  service->ResumeRecording();  // while recording: nothing
+  Frames(30);
+  EXPECT_EQ(service->HeldFrames(), 20u);
+  EXPECT_TRUE(service->IsRecording());
+}
+
+TEST_F(Recorder, StoppingWhilePausedStopsAndKeepsTheAttempt) {
+  service->StartRecording();
+  Frames(12);
+  service->PauseRecording();
+  EXPECT_TRUE(service->IsPaused());
+  service->StopRecording();
+  EXPECT_FALSE(service->IsPaused());
+  EXPECT_FALSE(service->IsRecording());
+  Frames(12);
+  EXPECT_EQ(service->HeldFrames(), 4u);  // the last recording
+  service->PauseRecording();             // idle: nothing
+  EXPECT_FALSE(service->IsPaused());
+}
+
+TEST_F(Recorder, AClipHoldsOnlyTheEndOfALongAttempt) {
+  Make(1.0);  // one second: 20 frames at 20 per second
+  service->StartRecording();
+  Frames(600);
+  EXPECT_EQ(renderer.reads, 200);
+  EXPECT_EQ(service->HeldFrames(), 20u);
+}
+
+TEST_F(Recorder, TheSharingDialogSavesTheLastAttemptAsAGifAndThenReportsTheUpload) {
+  std::vector<std::string> lines;
+  engine::Log::Sink previous = engine::Log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+  service->StartRecording();
+  renderer.r = 255, renderer.g = 158, renderer.b = 207;
+  Frames(30);
+  renderer.r = 43, renderer.g = 29, renderer.b = 51;
+  Frames(30);
+  service->StopRecording();
+  service->SetMetadata("level_num", 7);
+  service->SetMetadata("score", 12345);
+  service->ShowSharingDialog();
+  service->WaitForSave();
+  EXPECT_TRUE(uploads.empty());  // finished, but heard only at the start of a frame
+  EXPECT_TRUE(service->IsSaving());
+  Frames(1);
+  engine::Log::SetSink(std::move(previous));
+  EXPECT_THAT(uploads, ::testing::ElementsAre(1));
+  EXPECT_FALSE(service->IsSaving());
+
+  const fs::path clip = service->LastClip();
+  ASSERT_TRUE(fs::exists(clip)) << clip;
+  EXPECT_EQ(clip.parent_path(), folder.path / "Pictures");
+  EXPECT_TRUE(clip.filename().string().starts_with("nubbo-level7-score12345-")) << clip;
+  EXPECT_EQ(clip.extension(), ".gif");
+  EXPECT_THAT(lines, ::testing::Contains("Recording saved: " + clip.string()));
+  std::ifstream in(clip, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const servicestest::GifFile gif = servicestest::GifReader::Read(bytes);
+  EXPECT_EQ(gif.width, 320);
+  EXPECT_EQ(gif.height, 180);
+  EXPECT_EQ(gif.comment, "level_num 7, score 12345");
+  ASSERT_EQ(gif.frames.size(), 20u);
+  for (const auto& frame : gif.frames) EXPECT_EQ(frame.delayCentiseconds, 5);  // every third 1/60 s frame
+  EXPECT_EQ(std::vector<std::uint8_t>(gif.frames[0].rgb.begin(), gif.frames[0].rgb.begin() + 3),
+            (std::vector<std::uint8_t>{255, 158, 207}));
+  EXPECT_EQ(std::vector<std::uint8_t>(gif.frames[19].rgb.end() - 3, gif.frames[19].rgb.end()),
+            (std::vector<std::uint8_t>{43, 29, 51}));
+
+  service->PlayLastRecording();
+  EXPECT_THAT(viewer.Opened(), ::testing::ElementsAre(clip.string()));
+}
+
+TEST_F(Recorder, NothingRecordedMeansNothingSaved) {
+  service->ShowSharingDialog();
+  Frames(2);
+  EXPECT_FALSE(service->IsSaving());
+  EXPECT_TRUE(uploads.empty());
+  EXPECT_FALSE(fs::exists(folder.path / "Pictures"));
+  service->PlayLastRecording();
+  EXPECT_TRUE(viewer.Opened().empty());
+}
+
+TEST(LocalRecordingServiceFileName, PatternTakesMetadataAndTime) {
+  const std::map<std::string, int> metadata{{"level_num", 7}, {"score", 12345}};
+  struct Case {
+    std::string pattern, want;
+  } cases[] = {
+      {"nubbo-level{level_num}-score{score}-{time}.gif", "nubbo-level7-score12345-20250131-154500.gif"},
+      {"clip-{time}.gif", "clip-20250131-154500.gif"},
+      {"{missing}x{", "x{"},
+      {"a/{score}/../b.gif", "a_12345_.._b.gif"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LocalRecordingService::FileName(c.pattern, metadata, "20250131-154500"), c.want) << c.pattern;
+}
