@@ -12,6 +12,10 @@
 #include "game/services/PlatformManager.h"
 #include "game/camera/DarkFrame.h"
 #include "game/camera/FollowPlayer.h"
+#include "game/enemies/Boss01Manager.h"
+#include "game/enemies/Boss02Manager.h"
+#include "game/enemies/Boss03Manager.h"
+#include "game/enemies/Boss04Manager.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/input/ControlManager.h"
 #include "game/objects/BarrierManager.h"
@@ -84,6 +88,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<FollowPlayer>("FollowPlayer");
   registry.Register<DarkFrame>("DarkFrame");
   registry.Register<EnemyManager>("EnemyManager");
+  registry.Register<Boss01Manager>("Boss01Manager");
+  registry.Register<Boss02Manager>("Boss02Manager");
+  registry.Register<Boss03Manager>("Boss03Manager");
+  registry.Register<Boss04Manager>("Boss04Manager");
   registry.Register<BombManager>("BombManager");
   registry.Register<BumperManager>("BumperManager");
   registry.Register<ButtonManager>("ButtonManager");

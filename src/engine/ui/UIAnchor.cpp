@@ -33,13 +33,14 @@ void UIAnchor::Apply() {
   const Vec3 size = canvas->Size();
   const Vec3 local{(anchor.x - 0.5f) * size.x + anchoredPosition.x, (anchor.y - 0.5f) * size.y + anchoredPosition.y, 0};
   Transform& t = transform();
-  if (t.Parent() == &canvasTransform) {
-    t.SetLocalPosition({local.x, local.y, t.LocalPosition().z});
-  } else {
+  Vec3 wantedLocal{local.x, local.y, t.LocalPosition().z};
+  if (t.Parent() != &canvasTransform) {
     Vec3 world = canvasTransform.TransformPoint(local);
     world.z = t.Position().z;
-    t.SetPosition(world);
+    wantedLocal = t.Parent() ? t.Parent()->InverseTransformPoint(world) : world;
   }
+  // Only real changes: a moved transform makes its colliders move in the physics world too.
+  if (!(t.LocalPosition() == wantedLocal)) t.SetLocalPosition(wantedLocal);
 
   if (fit == Fit::none) return;
   SpriteRenderer* sprite = gameObject().GetComponent<SpriteRenderer>();
@@ -49,12 +50,13 @@ void UIAnchor::Apply() {
   const Vec3 canvasScale = canvasTransform.LossyScale(), ownScale = t.LossyScale();
   const float toOwnX = std::fabs(ownScale.x) > 1e-9f ? canvasScale.x / ownScale.x : 1;
   const float toOwnY = std::fabs(ownScale.y) > 1e-9f ? canvasScale.y / ownScale.y : 1;
-  Vec3 wanted{size.x * std::fabs(toOwnX), size.y * std::fabs(toOwnY), sprite->size.z};
+  const Vec3 covered{size.x + 2 * kFitOverscan, size.y + 2 * kFitOverscan, 0};
+  Vec3 wanted{covered.x * std::fabs(toOwnX), covered.y * std::fabs(toOwnY), sprite->size.z};
   if (fit == Fit::cover && restSpriteSize_.x > 0 && restSpriteSize_.y > 0) {
     const float grow = std::max(wanted.x / restSpriteSize_.x, wanted.y / restSpriteSize_.y);
     wanted = {restSpriteSize_.x * grow, restSpriteSize_.y * grow, sprite->size.z};
   }
-  sprite->size = wanted;
+  if (!(sprite->size == wanted)) sprite->size = wanted;
 }
 
 }  // namespace engine

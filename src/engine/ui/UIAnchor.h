@@ -14,8 +14,9 @@ namespace engine {
 // the window is 16:9, 4:3 or a tall phone.
 //
 // `fit` also sizes the SpriteRenderer on the object from the canvas: "stretch"
-// covers the canvas exactly (the black fade), "cover" covers it keeping the
-// sprite's proportions (backgrounds).
+// covers the canvas (the black fade), "cover" covers it keeping the sprite's
+// proportions (backgrounds); both reach a few pixels past the edges, so the
+// soft edge of a drawn picture never shows.
 //
 // Placed when it wakes and after every frame's updates (LateUpdate), so it
 // follows a resized window. Do not animate the position of an anchored object;
@@ -23,6 +24,7 @@ namespace engine {
 class UIAnchor final : public Behaviour {
  public:
   enum class Fit { none, stretch, cover };
+  static constexpr float kFitOverscan = 4;  // reference pixels past the canvas, each way
 
   Vec3 anchor{0.5f, 0.5f, 0};
   Vec3 anchoredPosition{};

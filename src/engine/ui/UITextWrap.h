@@ -9,15 +9,15 @@ namespace engine {
 // Breaks the TextLabel on its object into lines no wider than `width` (in the
 // label's own units, before its object's scale), at spaces. A line's width is
 // judged from its length: `glyphWidth` is the average advance of one character
-// as a share of the line height (about 0.55 for the game's bold rounded font),
-// so keep some margin. Newlines in the text are kept.
+// as a share of the line height (about 0.5 for the game's bold rounded font,
+// a little more than its average), so lines come out slightly short of `width`. Newlines in the text are kept.
 //
 // Wraps again whenever the label's text has changed, after the frame's updates
 // (LateUpdate, before drawing), or at once on Rebuild().
 class UITextWrap final : public Behaviour {
  public:
   float width = 400;
-  float glyphWidth = 0.55f;
+  float glyphWidth = 0.5f;
 
   std::string_view TypeName() const override { return "UITextWrap"; }
   void Fields(FieldVisitor& visitor) override;

@@ -38,7 +38,13 @@ void BombManager::FixedUpdate() {
 }
 
 void BombManager::OnCollisionEnter(const engine::Contact& contact) {
-  if (contact.otherTag == "Bomb") Explode();
+  if (contact.otherTag != "Bomb") return;
+  // Each bomb of the pair sets the other off; but once this one's collider is
+  // off the other side never hears of the contact, so this one does both.
+  const bool otherIntact = contact.otherCollider && contact.otherCollider->IsEnabled();
+  Explode();
+  if (!otherIntact) return;
+  if (auto* other = contact.otherObject->GetComponentInParent<BombManager>()) other->Explode();
 }
 
 void BombManager::Explode() {

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/Boss04Manager.h"
 #include "game/objects/BarrierManager.h"
 #include "game/objects/BombGenManager.h"
 
@@ -35,6 +36,10 @@ void ButtonManager::InitReferences() {
   if (linkedBombGen) {
     bombGenManager = linkedBombGen->GetComponent<BombGenManager>();
     if (!bombGenManager) FailData("linkedBombGen \"" + linkedBombGen->name + "\" has no BombGenManager");
+  }
+  if (linkedBoss) {
+    bossManager = linkedBoss->GetComponent<Boss04Manager>();
+    if (!bossManager) FailData("linkedBoss \"" + linkedBoss->name + "\" has no Boss04Manager");
   }
   buttonAnimator = gameObject().GetComponent<engine::Animator>();
   source = (audioSource ? *audioSource.Get() : gameObject()).GetComponent<engine::AudioSource>();
@@ -73,7 +78,7 @@ void ButtonManager::UpdateState(bool switchObject) {
   if (!switchObject) return;
   if (barrierManager) barrierManager->Switch();
   if (bombGenManager && down) bombGenManager->Shoot();
-  // linkedBoss: the fourth boss's SwitchHarm() is called here once that boss exists.
+  if (bossManager) bossManager->SwitchHarm();
 }
 
 void ButtonManager::Reset() {

@@ -12,6 +12,7 @@ namespace game {
 class AudioManager;
 class BarrierManager;
 class BombGenManager;
+class Boss04Manager;
 class GameManager;
 
 // A floor switch, tag "Button", pressed by the hero running into its trigger
@@ -22,8 +23,9 @@ class GameManager;
 // Every change shows the state ("ButtonDown" when on, "ButtonUp" when off; the
 // "Boss04…" pair when linked to the boss), then toggles `linkedBarrier` from
 // whatever state it has, fires `linkedBombGen` when the switch went down, and
-// (once the fourth boss exists) switches `linkedBoss`'s harm. A linked object
-// without the matching component is bad scene data (DataError at start).
+// switches the harm of `linkedBoss` (the fourth boss: its cabin opens or
+// closes). A linked object without the matching component is bad scene data
+// (DataError at start).
 class ButtonManager : public LevelObject {
  public:
   ButtonType buttonType = ButtonType::switcher;
@@ -60,6 +62,7 @@ class ButtonManager : public LevelObject {
   engine::Ref<GameManager> gameManager;
   engine::Ref<BarrierManager> barrierManager;
   engine::Ref<BombGenManager> bombGenManager;
+  engine::Ref<Boss04Manager> bossManager;
   engine::Ref<AudioManager> audioManager;
   engine::Ref<engine::Animator> buttonAnimator;
   engine::Ref<engine::AudioSource> source;

@@ -4,14 +4,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
-#include "game/objects/LaunchedSawManager.h"
-
-// The first boss's `dying` flag stops its cannon. Until that boss is part of
-// the build a linked boss counts as alive.
-#if __has_include("game/enemies/Boss01Manager.h")
 #include "game/enemies/Boss01Manager.h"
-#define NUBBO_HAS_BOSS01 1
-#endif
+#include "game/objects/LaunchedSawManager.h"
 
 namespace game {
 
@@ -43,16 +37,15 @@ void SawCapManager::InitReferences() {
   audioManager = FindWithTag<AudioManager>("AudioManager");
   source = (audioSource ? *audioSource.Get() : gameObject()).GetComponent<engine::AudioSource>();
   if (launchedSaw.Empty()) FailData("launchedSaw is not set");
+  if (boss01) {
+    boss01Manager = boss01->GetComponent<Boss01Manager>();
+    if (!boss01Manager) FailData("boss01 \"" + boss01->name + "\" has no Boss01Manager");
+  }
 }
 
 bool SawCapManager::Paused() const { return gameManager && gameManager->GetPause(); }
 
-bool SawCapManager::Boss01Dying() const {
-#ifdef NUBBO_HAS_BOSS01
-  if (auto* boss = boss01->GetComponent<Boss01Manager>()) return boss->dying;
-#endif
-  return false;
-}
+bool SawCapManager::Boss01Dying() const { return boss01Manager && boss01Manager->dying; }
 
 void SawCapManager::Update() {
   time = WallClock();

@@ -10,6 +10,7 @@ class AudioSource;
 namespace game {
 
 class AudioManager;
+class Boss01Manager;
 class GameManager;
 class LevelHero;
 
@@ -19,7 +20,8 @@ class LevelHero;
 // `vectorShooting`, along the cap's own rotation (the first boss aims it and
 // waits for `rotateWaitEndTime` before turning it again).
 //
-// Boss links: a cap linked to `boss01` fires only while that boss is not dying;
+// Boss links: a cap linked to `boss01` (an object with a Boss01Manager, found
+// when the cap starts) fires only while that boss is not dying;
 // a cap with no boss link fires all the time; a cap linked only to boss02,
 // boss03 or boss04 never fires (the second boss drives its unlinked caps
 // through `waitDuration` instead).
@@ -60,6 +62,7 @@ class SawCapManager : public LevelObject {
   engine::Ref<GameManager> gameManager;
   engine::Ref<LevelHero> playerManager;
   engine::Ref<AudioManager> audioManager;
+  engine::Ref<Boss01Manager> boss01Manager;
   engine::Ref<engine::AudioSource> source;
   float time = 0;
   float waitEndTime = 0;  // next shot

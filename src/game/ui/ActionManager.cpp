@@ -122,7 +122,7 @@ void ActionManager::SetLevel(int levelId) {
 }
 
 void ActionManager::Back() {
-  const std::string& previous = uiManager->GetLoadedScenePre();
+  const std::string previous = uiManager->GetLoadedScenePre();
   if (!previous.empty() && uiManager->GetLoadedScene() != "MainMenu") uiManager->LoadScene(previous);
 }
 

@@ -50,11 +50,11 @@ void UIManager::Update() {
   if (!composedScene) ComposeScene();
 }
 
-void UIManager::LoadScene(const std::string& sceneId) {
+void UIManager::LoadScene(std::string sceneId) {
   EnsureReferences();
   if (parameters && parameters->debug) engine::Log::Info("=> Loading scene " + sceneId);
   loadedScenePre = loadedScene.starts_with(kLevelScenePrefix) ? "MainMenu" : loadedScene;
-  loadedScene = sceneId;
+  loadedScene = std::move(sceneId);
   ShowBlackFade();
   Invoke("SwitchScene", kSceneSwitchDelay, [this] { SwitchScene(); });
 }

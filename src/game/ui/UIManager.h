@@ -46,7 +46,8 @@ class UIManager : public Base {
   void Start() override;
   void Update() override;
 
-  void LoadScene(const std::string& sceneId);
+  // By value: callers pass the remembered scene itself ("Back").
+  void LoadScene(std::string sceneId);
   void ShowBlackFade();
   void SwitchScene();
   void ComposeScene();

@@ -60,6 +60,7 @@ TEST(Throwers, LeftThrowerIsDrawnMirroredAndARightOneKeepsItsScale) {
   ObjectLevel level;
   level.Load("ObjectsPark");
   level.Start();
+  level.Frames(60);  // its animation runs without undoing the mirror
   EXPECT_EQ(level.Named<game::ThrowerManager>("ThrowLeft").transform().LocalScale().x, -1);
   EXPECT_EQ(level.Named<game::ThrowerManager>("ThrowRight").transform().LocalScale().x, 1);
 }

@@ -1,9 +1,11 @@
 // Saw launchers and the saws they fire: the rhythm, the range rule, aimed
 // shots, the flying saw's idle window and its end in terrain, boss links,
 // pause and reset.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/Boss01Manager.h"
 #include "game/objects/LaunchedSawManager.h"
 #include "game/objects/SawCapManager.h"
 #include "HazardTestWorld.h"
@@ -114,16 +116,41 @@ TEST_F(SawLauncher, AimedShotsFlyAlongTheCapsRotationOtherwiseItIsIgnored) {
   EXPECT_NEAR(flying.vectorDirectionRotation.ZDegrees(), 90, 1e-3f);
 }
 
-TEST_F(SawLauncher, CapLinkedOnlyToALaterBossNeverFiresALivingFirstBossCapDoes) {
+TEST_F(SawLauncher, CapLinkedOnlyToALaterBossNeverFires) {
   StartWithCap(0.5f);
-  engine::GameObject& boss = world.CreateObject("Boss");
-  cap->boss02 = &boss;
+  cap->boss02 = &world.CreateObject("Boss02");
   RunFor(2);
   EXPECT_EQ(Count("LaunchedSaw"), 0);
-  cap->boss02.Reset();
-  cap->boss01 = &boss;  // alive: fires
-  RunFor(0.1f);
+}
+
+// The first boss's cannon fires while the boss lives and stops the moment it is
+// dying; once a reset has cleared the flag it fires a full wait after the reset.
+TEST_F(SawLauncher, FirstBossCannonFiresOnlyWhileTheBossLives) {
+  // The boss itself stays dormant: only its flag matters here.
+  engine::GameObject& bossObject = world.CreateDormantObject("Boss01");
+  auto& boss = bossObject.AddComponent<game::Boss01Manager>();
+  StartLevel([&] {
+    cap = Make("SawCap").GetComponent<SawCapManager>();
+    cap->waitDuration = 0.5f;
+    cap->boss01 = &bossObject;
+  });
+  EXPECT_NEAR(UntilShot(1), 0.5f, kFrame);
+  boss.dying = true;
+  RunFor(2);
   EXPECT_EQ(Count("LaunchedSaw"), 1);
+  gameManager->Reset();
+  boss.dying = false;  // what the boss's own reset does
+  EXPECT_NEAR(UntilShot(1), 0.5f, kFrame);
+}
+
+TEST_F(SawLauncher, FirstBossLinkWithoutTheBossIsBadData) {
+  const std::string error = gametest::DataErrorOf([&] {
+    StartLevel([&] {
+      cap = Make("SawCap").GetComponent<SawCapManager>();
+      cap->boss01 = &world.CreateObject("NotABoss");
+    });
+  });
+  EXPECT_THAT(error, ::testing::HasSubstr("boss01 \"NotABoss\" has no Boss01Manager"));
 }
 
 // The second boss resets after the caps: a cap with no wait during the level

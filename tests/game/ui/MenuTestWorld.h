@@ -24,6 +24,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/JsonSceneLoader.h"
 #include "engine/scene/ProjectSettingsLoader.h"
+#include "engine/services/ScriptedRecordingService.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICanvas.h"
@@ -69,15 +70,21 @@ struct MenuTestWorld : ::testing::Test {
   engine::Resources resources{{assets, fs::path(NUBBO_SOURCE_ASSETS)}};
   engine::KeyValueStore store{dir.path / "store.sqlite3"};
   engine::ScriptedInputSource input;
+  engine::ScriptedRecordingService recording;  // unsupported until a test turns it on
   engine::World* worldPtr = nullptr;
   engine::RecordingAudioBackend audio{[this] { return worldPtr ? double(worldPtr->time.time) : 0.0; }, &resources};
   RecordingSceneLoader loader{resources};
-  engine::World world{engine::Services{&clock, &input, nullptr, &audio, &store, &resources},
-                      engine::ProjectSettingsLoader::Load(resources), registry};
+  engine::World world{MakeServices(), engine::ProjectSettingsLoader::Load(resources), registry};
 
   MenuTestWorld() {
     worldPtr = &world;
     world.SetSceneLoader(&loader);
+  }
+
+  engine::Services MakeServices() {
+    engine::Services services{&clock, &input, nullptr, &audio, &store, &resources};
+    services.recording = &recording;
+    return services;
   }
 
   static fs::path MakeAssets(const fs::path& folder) {

@@ -1,0 +1,153 @@
+#include "game/enemies/Boss01Manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Contact.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelHero.h"
+#include "game/objects/SawCapManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kDegreesPerRadian = 57.29578f;
+
+// Normalised linear interpolation of rotations, along the shorter way.
+engine::Quat Nlerp(engine::Quat from, engine::Quat to, float t) {
+  const float dot = from.w * to.w + from.x * to.x + from.y * to.y + from.z * to.z;
+  const float sign = dot < 0 ? -1.0f : 1.0f;
+  engine::Quat q{from.w + (sign * to.w - from.w) * t, from.x + (sign * to.x - from.x) * t,
+                 from.y + (sign * to.y - from.y) * t, from.z + (sign * to.z - from.z) * t};
+  const float length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+  if (length < 1e-9f) return to;
+  return {q.w / length, q.x / length, q.y / length, q.z / length};
+}
+
+}  // namespace
+
+void Boss01Manager::Fields(engine::FieldVisitor& visitor) {
+  visitor.Field("wheel", wheel);
+  visitor.Field("cannon", cannon);
+  visitor.Field("explodeParticles", explodeParticles);
+}
+
+void Boss01Manager::Start() {
+  time = WallClock();
+  InitReferences();
+  InitValues();
+}
+
+void Boss01Manager::InitReferences() {
+  gameManager = FindWithTag<GameManager>("GameManager");
+  playerManager = &RequireWithTag<LevelHero>("Player", "hero (LevelHero)");
+  body = gameObject().GetComponent<engine::Rigidbody>();
+  if (!body) FailData("the boss needs a Rigidbody on its own object");
+  if (!wheel) FailData("wheel is not set");
+  if (!cannon) FailData("cannon is not set");
+  cannonLauncher = cannon->GetComponent<SawCapManager>();
+  if (!cannonLauncher) FailData("cannon \"" + cannon->name + "\" has no SawCapManager");
+}
+
+void Boss01Manager::InitValues() {
+  initPosition = transform().Position();
+  hits = startHits;
+  dying = false;
+  bossHarm = OnOff::on;
+}
+
+bool Boss01Manager::Paused() const { return gameManager && gameManager->GetPause(); }
+
+void Boss01Manager::Update() {
+  time = WallClock();
+  if (Paused()) return;
+  if (dying) {
+    UpdateDie();
+    return;
+  }
+  UpdateCannon();
+  UpdatePhysics();
+}
+
+void Boss01Manager::UpdatePhysics() {
+  const float bossX = transform().Position().x;
+  const float heroX = playerManager->transform().Position().x;
+  float factor = 1;
+  if (bossX + escapedDistance < heroX || playerManager->GetPlayerState() == PlayerState::die) factor = escapedFactor;
+  else if (heroX <= bossX + caughtUpDistance) factor = caughtUpFactor;
+  const engine::Vec3 v = body->Velocity();
+  body->SetVelocity({bodyVelocity * factor, gravity, v.z * factor});
+  engine::Transform& wheelTransform = wheel->transform();
+  wheelTransform.SetLocalRotation(wheelTransform.LocalRotation() * engine::Quat::FromZ(wheelAngularVelocity));
+}
+
+void Boss01Manager::UpdateCannon() {
+  engine::Transform& cannonTransform = cannon->transform();
+  const engine::Vec3 d = playerManager->transform().Position() - cannonTransform.Position();
+  const float angle = std::atan2(d.y + aimAbove, d.x);
+  if (playerManager->GetPlayerState() == PlayerState::die || time < cannonLauncher->rotateWaitEndTime) return;
+  const float t = std::clamp(aimTurnSpeed * world().time.deltaTime, 0.0f, 1.0f);
+  cannonTransform.SetRotation(Nlerp(cannonTransform.Rotation(), engine::Quat::FromZ(angle * kDegreesPerRadian), t));
+}
+
+void Boss01Manager::ResetPhysics() {
+  if (!body || body->IsKinematic()) return;
+  body->SetVelocity({});
+  body->SetAngularVelocity({});
+  wheel->transform().SetLocalRotation(engine::Quat::Identity());
+}
+
+void Boss01Manager::Hit() {
+  if (bossHarm != OnOff::on) return;
+  --hits;
+  if (hits == 0) StartDie();
+}
+
+void Boss01Manager::StartDie() {
+  ResetPhysics();
+  body->SetKinematic(true);
+  dying = true;
+}
+
+void Boss01Manager::UpdateDie() {
+  BossLife::UpdateDie(transform(), explodeParticles, explosionDepth, time,
+                      {explosions, nextExplosionTime, explosionDuration});
+}
+
+void Boss01Manager::OnTriggerEnter(const engine::Contact& contact) {
+  if (BossLife::IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
+}
+
+void Boss01Manager::OnCollisionEnter(const engine::Contact& contact) {
+  if (contact.otherTag == "DestructBlock") HandleDestructBlockCollision(CollisionType::enter, contact);
+  else if (BossLife::IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
+}
+
+void Boss01Manager::HandleDestructBlockCollision(CollisionType kind, const engine::Contact& collision) {
+  if (kind == CollisionType::enter) BossLife::CrushDestructBlock(collision);
+}
+
+void Boss01Manager::HandleKillerCollision(CollisionType kind, const engine::Contact& /*collider*/) {
+  if (kind == CollisionType::enter && body) StartDie();
+}
+
+void Boss01Manager::SetPause(bool state) {
+  if (state) ResetPhysics();  // the next unpaused frame sets the velocity again
+}
+
+void Boss01Manager::FixTimes(float increment) { nextExplosionTime += increment; }
+
+void Boss01Manager::Reset() {
+  if (!body) return;  // not started yet: it is in its start state
+  dying = false;
+  explosions = 0;
+  body->SetKinematic(false);
+  bossHarm = OnOff::on;
+  hits = startHits;
+  transform().SetPosition(initPosition);
+  ResetPhysics();
+}
+
+}  // namespace game
