@@ -39,6 +39,7 @@
 #include "engine/services/WindowDisplayControl.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
+#include "game/core/GameManager.h"
 
 namespace app {
 
@@ -88,6 +89,18 @@ std::string HudLine(const engine::World& world) {
     auto* text = o ? o->GetComponent<engine::TextLabel>() : nullptr;
     if (text) line += std::string(line.empty() ? "hud:" : "") + " " + label + "=" + text->Text();
   }
+  return line;
+}
+
+// The level's result, for the level checker: a level is completed once its
+// controller has computed the stars.
+std::string LevelLine(const engine::World& world) {
+  auto* level = world.FindObjectOfType<game::GameManager>();
+  if (!level) return {};
+  char line[160];
+  std::snprintf(line, sizeof line, "level: completed=%s stars=%d score=%.0f bonus=%.0f",
+                level->starScore > 0 ? "yes" : "no", level->starScore, double(level->score),
+                double(level->timeBonus));
   return line;
 }
 
@@ -249,6 +262,7 @@ int Runner::RunChecked() {
                   StateDigest(world).c_str());
     engine::Log::Info(line);
     if (std::string hud = HudLine(world); !hud.empty()) engine::Log::Info(hud);
+    if (std::string level = LevelLine(world); !level.empty()) engine::Log::Info(level);
   }
   return 0;
 }

@@ -142,6 +142,14 @@ struct EnemyLevel {
     return done();
   }
   float Now() const { return world.time.time; }
+  std::uint64_t Frame() const { return world.time.frameCount; }
+  // Touches at the screen centre from the next frame on: a tap is down and up a
+  // frame later; a hold keeps the touch down for `frames` frames.
+  void Hold(int frames) {
+    input.Add({Frame(), engine::ScriptedInputSource::Kind::Down, true, {}});
+    input.Add({Frame() + std::uint64_t(frames), engine::ScriptedInputSource::Kind::Up, true, {}});
+  }
+  void Tap() { Hold(1); }
   void MoveHero(engine::Vec3 to) { hero->transform().SetPosition(to); }
   void Pause() { gameManager->SetPause(true, false, false); }
   void Resume() { gameManager->SetPause(false, false, false); }
