@@ -36,7 +36,8 @@ void Animator::SetController(std::string name) {
     if (!resources)
       throw DataError("anim/" + controllerName_ + ".json", "Animator on \"" + gameObject().name + "\"",
                       "no resources to read the controller from");
-    loaded = std::make_shared<const AnimatorController>(AnimatorController::Load(*resources, controllerName_));
+    loaded = world().SharedAsset<AnimatorController>(
+        "anim/" + controllerName_, [&] { return AnimatorController::Load(*resources, controllerName_); });
   }
   // The old state's clip goes with the old controller: put back what it drove.
   PutBackUndriven(nullptr);

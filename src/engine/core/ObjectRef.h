@@ -17,10 +17,11 @@ class ObjectRef {
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const ObjectRef& o) const { return Get() == o.Get(); }
   bool operator==(const GameObject* o) const { return Get() == o; }
-  void Reset() { ptr_.reset(); }
+  void Reset() { ptr_.reset(); raw_ = nullptr; }
 
  private:
   std::weak_ptr<GameObject> ptr_;
+  GameObject* raw_ = nullptr;  // valid while ptr_ has not expired (all on the main thread)
 };
 
 // A handle to a component, valid exactly as long as its object is.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameTime.h"
@@ -87,6 +88,17 @@ class World {
   void CancelInvoke(const Behaviour& owner, const std::string* name);
   bool IsInvoking(const Behaviour& owner, const std::string& name) const;
 
+  // --- parsed assets shared by every component of this world ---
+  // The asset under `key` ("anim/Nubbo"), made by `load` the first time it is asked for.
+  template <class T, class Load>
+  std::shared_ptr<const T> SharedAsset(const std::string& key, Load&& load) {
+    auto it = assets_.find(key);
+    if (it != assets_.end()) return std::static_pointer_cast<const T>(it->second);
+    std::shared_ptr<const T> asset = std::make_shared<const T>(load());
+    assets_.emplace(key, asset);
+    return asset;
+  }
+
   // --- services and systems ---
   GameTime time;
   Random random;
@@ -128,6 +140,7 @@ class World {
   std::vector<std::shared_ptr<GameObject>> objects_;  // creation order; owns every object
   std::vector<Behaviour*> behaviours_;                // creation order; pruned at release
   std::vector<TimedCall> calls_;
+  std::unordered_map<std::string, std::shared_ptr<const void>> assets_;
   std::uint64_t callOrder_ = 0;
   bool anyDestroyed_ = false;
   double clockLast_ = -1;

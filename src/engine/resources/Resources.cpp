@@ -70,10 +70,19 @@ Resources Resources::Default(const char* argv0) {
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view relativePath) const {
   const std::filesystem::path relative = CheckedRelative(relativePath);
+  const std::string key(relativePath);
+  {
+    std::lock_guard lock(found->mutex);
+    if (auto it = found->paths.find(key); it != found->paths.end()) return it->second;
+  }
   for (const auto& root : roots) {
     std::filesystem::path candidate = root / relative;
     std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    if (std::filesystem::is_regular_file(candidate, error)) {
+      std::lock_guard lock(found->mutex);
+      found->paths.emplace(key, candidate);
+      return candidate;
+    }
   }
   return std::nullopt;
 }

@@ -1,5 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +35,15 @@ class Resources {
   const std::vector<std::filesystem::path>& Roots() const { return roots; }
 
  private:
+  // Found files, remembered: sprites are looked up on every animation frame and
+  // a file system query each time would cost more than the frame's game logic.
+  // Only hits are kept, so a file added later is still found. Shared by copies.
+  struct FoundFiles {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::filesystem::path> paths;
+  };
   std::vector<std::filesystem::path> roots;
+  std::shared_ptr<FoundFiles> found = std::make_shared<FoundFiles>();
 };
 
 }  // namespace engine

@@ -77,3 +77,68 @@ TEST(BossArenas, Level15TheCrusherChasesTheHeroIntoItsPitAndTheHeroTakesTheKeyTo
   EXPECT_TRUE(arena.gameManager->hasKey);
   EXPECT_EQ(arena.player->GetLifes(), lifes);
 }
+
+TEST(BossArenas, Level30ThreeLapsOverTheBombSwitchBeatTheRobotThenALeapOverTheLoopReachesKeyAndDoor) {
+  Arena arena("Boss02", 30);
+  auto& boss = *arena.Component<game::Boss02Manager>("Boss02");
+  arena.Start();
+  std::uint64_t nextTouch = 0;
+  auto react = [&] {
+    const engine::Vec3 at = arena.HeroAt();
+    if (arena.Frame() % 30 == 0)
+      std::printf("f=%llu hero=(%.2f,%.2f) %s lifes=%d boss=(%.2f,%.2f) hits=%d dying=%d score=%.0f\n",
+                  (unsigned long long)arena.Frame(), at.x, at.y,
+                  std::string(game::Base::Name(arena.HeroState())).c_str(), arena.player->GetLifes(),
+                  boss.transform().Position().x, boss.transform().Position().y, boss.hits, boss.dying,
+                  arena.gameManager->score);
+    if (arena.Frame() < nextTouch || arena.HeroState() != State::run) return;
+    if (boss.dying && at.x > 43 && at.x < 45) {  // the robot is beaten: leap over the loop
+      arena.Hold(30);
+      nextTouch = arena.Frame() + 31;
+      return;
+    }
+    for (engine::GameObject* key : arena.Tagged("Key")) {
+      const float ahead = key->transform().Position().x - at.x;
+      if (ahead > 2 && ahead < 3.5f) {  // hop for the key the robot left
+        arena.Tap();
+        nextTouch = arena.Frame() + 30;
+        return;
+      }
+    }
+    for (engine::GameObject* saw : arena.Tagged("LaunchedSaw")) {
+      const engine::Vec3 s = saw->transform().Position();
+      if (s.x > at.x + 1 && s.x < at.x + 5.5f && s.y < 6) {
+        arena.Hold(6);  // hop the saw
+        nextTouch = arena.Frame() + 25;
+        return;
+      }
+    }
+  };
+  ASSERT_TRUE(arena.Play([&] { return arena.gameManager->GetPause(); }, react, 60 * 40));
+  EXPECT_TRUE(boss.dying);
+  EXPECT_TRUE(arena.gameManager->hasKey);
+}
+
+TEST(BossArenas, Level45TheHeroClimbsAheadOfTheGolemBombsItOnTheWayAndReachesTheDoorAtTheTop) {
+  Arena arena("Boss03", 45);
+  auto& boss = *arena.Component<game::Boss03Manager>("Boss03");
+  arena.Start();
+  std::uint64_t nextTouch = 0;
+  auto react = [&] {
+    const engine::Vec3 at = arena.HeroAt();
+    if (arena.Frame() % 20 == 0)
+      std::printf("f=%llu hero=(%.2f,%.2f) %s lifes=%d boss=(%.2f,%.2f) hits=%d dying=%d\n",
+                  (unsigned long long)arena.Frame(), at.x, at.y,
+                  std::string(game::Base::Name(arena.HeroState())).c_str(), arena.player->GetLifes(),
+                  boss.transform().Position().x, boss.transform().Position().y, boss.hits, boss.dying);
+    if (arena.Frame() < nextTouch) return;
+    // At each wall: jump up against it, then jump off it to the ledge above.
+    if (arena.HeroState() == State::stop || arena.HeroState() == State::wall) {
+      arena.Hold(20);
+      nextTouch = arena.Frame() + 22;
+    }
+  };
+  ASSERT_TRUE(arena.Play([&] { return arena.gameManager->GetPause(); }, react, 60 * 40));
+  EXPECT_TRUE(boss.dying);
+  EXPECT_TRUE(arena.gameManager->hasKey);
+}
