@@ -1,42 +1,19 @@
 #pragma once
-#include "engine/core/ObjectRef.h"
-#include "engine/core/PrefabRef.h"
-#include "game/core/LevelObject.h"
+#include <string>
+#include <string_view>
 
-namespace engine {
-class Animator;
-class AudioSource;
-}  // namespace engine
+#include "game/objects/PickUpManager.h"
 
 namespace game {
 
-class AudioManager;
-
 // The key, tag "Key": the hero entering its trigger opens the door and takes it (Disable).
-// Present at start and after a level reset; hidden and intangible once taken.
-class KeyManager : public LevelObject {
+// Taken, it plays the sound "Key" (PickUpManager).
+class KeyManager : public PickUpManager {
  public:
-  static constexpr float kCollectEffectDepth = -5;  // z of the pick-up effect, in front of everything
-
-  engine::PrefabRef collectParticles;  // the pick-up effect
-  engine::ObjectRef audioSource;       // the object whose AudioSource plays the pick-up sound; none: this object's
-
   std::string_view TypeName() const override { return "KeyManager"; }
-  void Fields(engine::FieldVisitor& visitor) override;
-  void Start() override;
 
-  // Collider and renderer off, the pick-up effect and the sound "Key".
-  void Disable();
-  void Reset() override;
-  void SetPause(bool state) override;
-
- private:
-  void InitReferences();
-  void SetPresent(bool present);
-
-  engine::Ref<AudioManager> audioManager;
-  engine::Ref<engine::Animator> keyAnimator;
-  engine::Ref<engine::AudioSource> source;
+ protected:
+  std::string PickUpSound() const override { return "Key"; }
 };
 
 }  // namespace game

@@ -3,15 +3,11 @@
 // completed. The touches react to what the hero meets, as a player's would.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
-#include "engine/physics/Rigidbody.h"
 #include "game/enemies/Boss01Manager.h"
 #include "game/enemies/Boss02Manager.h"
 #include "game/enemies/Boss03Manager.h"
 #include "game/enemies/Boss04Manager.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/objects/ButtonManager.h"
 #include "game/player/PlayerManager.h"
 #include "EnemyLevel.h"
 
@@ -22,7 +18,6 @@ namespace {
 
 struct Arena : EnemyLevel {
   game::PlayerManager* player = nullptr;
-  bool completed = false;
 
   Arena(const std::string& map, int levelId) {
     store.Set("DIFFICULTY", "milky");  // three lives
@@ -41,7 +36,8 @@ struct Arena : EnemyLevel {
     }
     return done();
   }
-  bool LevelCompleted() const { return !world.FindGameObjectsWithTag("Key").empty() ? false : gameManager->GetPause(); }
+  // The door was reached: the level is paused on its final score (the door alone gives 10000).
+  bool Completed() const { return gameManager->GetPause() && parameters->finalScore >= 10000; }
 };
 
 }  // namespace
@@ -54,11 +50,6 @@ TEST(BossArenas, Level15TheCrusherChasesTheHeroIntoItsPitAndTheHeroTakesTheKeyTo
   const int lifes = arena.player->GetLifes();
   auto react = [&] {
     const engine::Vec3 at = arena.HeroAt();
-    if (arena.Frame() % 20 == 0)
-      std::printf("f=%llu hero=(%.2f,%.2f) %s lifes=%d boss=(%.2f,%.2f) dying=%d\n",
-                  (unsigned long long)arena.Frame(), at.x, at.y,
-                  std::string(game::Base::Name(arena.HeroState())).c_str(), arena.player->GetLifes(),
-                  boss.transform().Position().x, boss.transform().Position().y, boss.dying);
     if (arena.Frame() < nextTouch || arena.HeroState() != State::run) return;
     for (float wall : {45.0f, 75.0f})
       if (at.x > wall - 4 && at.x < wall - 2.5f) {
@@ -72,8 +63,9 @@ TEST(BossArenas, Level15TheCrusherChasesTheHeroIntoItsPitAndTheHeroTakesTheKeyTo
       nextTouch = arena.Frame() + 40;
     }
   };
-  ASSERT_TRUE(arena.Play([&] { return arena.gameManager->GetPause(); }, react, 60 * 20));
-  EXPECT_TRUE(boss.dying);
+  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, react, 60 * 20));
+  EXPECT_TRUE(boss.dying);  // it drove into the jaws in its pit
+  EXPECT_EQ(boss.hits, 1);   // nothing else hurts it
   EXPECT_TRUE(arena.gameManager->hasKey);
   EXPECT_EQ(arena.player->GetLifes(), lifes);
 }
@@ -85,12 +77,6 @@ TEST(BossArenas, Level30ThreeLapsOverTheBombSwitchBeatTheRobotThenALeapOverTheLo
   std::uint64_t nextTouch = 0;
   auto react = [&] {
     const engine::Vec3 at = arena.HeroAt();
-    if (arena.Frame() % 30 == 0)
-      std::printf("f=%llu hero=(%.2f,%.2f) %s lifes=%d boss=(%.2f,%.2f) hits=%d dying=%d score=%.0f\n",
-                  (unsigned long long)arena.Frame(), at.x, at.y,
-                  std::string(game::Base::Name(arena.HeroState())).c_str(), arena.player->GetLifes(),
-                  boss.transform().Position().x, boss.transform().Position().y, boss.hits, boss.dying,
-                  arena.gameManager->score);
     if (arena.Frame() < nextTouch || arena.HeroState() != State::run) return;
     if (boss.dying && at.x > 43 && at.x < 45) {  // the robot is beaten: leap over the loop
       arena.Hold(30);
@@ -114,7 +100,7 @@ TEST(BossArenas, Level30ThreeLapsOverTheBombSwitchBeatTheRobotThenALeapOverTheLo
       }
     }
   };
-  ASSERT_TRUE(arena.Play([&] { return arena.gameManager->GetPause(); }, react, 60 * 40));
+  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, react, 60 * 40));
   EXPECT_TRUE(boss.dying);
   EXPECT_TRUE(arena.gameManager->hasKey);
 }
@@ -123,14 +109,12 @@ TEST(BossArenas, Level45TheHeroClimbsAheadOfTheGolemBombsItOnTheWayAndReachesThe
   Arena arena("Boss03", 45);
   auto& boss = *arena.Component<game::Boss03Manager>("Boss03");
   arena.Start();
+  const float golemStart = boss.transform().Position().y;
+  const int lifes = arena.player->GetLifes();
   std::uint64_t nextTouch = 0;
+  float golemTop = golemStart;
   auto react = [&] {
-    const engine::Vec3 at = arena.HeroAt();
-    if (arena.Frame() % 20 == 0)
-      std::printf("f=%llu hero=(%.2f,%.2f) %s lifes=%d boss=(%.2f,%.2f) hits=%d dying=%d\n",
-                  (unsigned long long)arena.Frame(), at.x, at.y,
-                  std::string(game::Base::Name(arena.HeroState())).c_str(), arena.player->GetLifes(),
-                  boss.transform().Position().x, boss.transform().Position().y, boss.hits, boss.dying);
+    if (!boss.dying) golemTop = boss.transform().Position().y;
     if (arena.Frame() < nextTouch) return;
     // At each wall: jump up against it, then jump off it to the ledge above.
     if (arena.HeroState() == State::stop || arena.HeroState() == State::wall) {
@@ -138,7 +122,58 @@ TEST(BossArenas, Level45TheHeroClimbsAheadOfTheGolemBombsItOnTheWayAndReachesThe
       nextTouch = arena.Frame() + 22;
     }
   };
-  ASSERT_TRUE(arena.Play([&] { return arena.gameManager->GetPause(); }, react, 60 * 40));
+  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, react, 60 * 40));
+  EXPECT_TRUE(boss.dying);
+  EXPECT_GT(golemTop, golemStart + 10);  // it rose after the hero all the way
+  EXPECT_EQ(arena.player->GetLifes(), lifes);
+  EXPECT_TRUE(arena.gameManager->hasKey);
+}
+
+TEST(BossArenas, Level50TheHeroOpensTheCabinDivesIntoItFiveTimesAndTakesTheKeyTheMachineLeaves) {
+  Arena arena("Boss04", 50);
+  auto& boss = *arena.Component<game::Boss04Manager>("Boss04");
+  arena.Start();
+  game::EnemyManager& cabin = boss.Cabin();
+  std::uint64_t nextTouch = 0, diveFrom = 0;
+  bool diving = false;
+  auto react = [&] {
+    const engine::Vec3 at = arena.HeroAt();
+    const engine::Vec3 c = cabin.transform().Position();
+    const State s = arena.HeroState();
+    if (s == State::jump && diving && arena.Frame() >= diveFrom && arena.player->HasEnemyTarget()) {
+      arena.Tap();  // dive into the target
+      diving = false;
+      nextTouch = arena.Frame() + 10;
+      return;
+    }
+    if (arena.Frame() < nextTouch) return;
+    if (s == State::stop || s == State::wall) {  // carried past the loop: jump off the end wall, back into it
+      arena.Tap();
+      nextTouch = arena.Frame() + 6;
+      return;
+    }
+    if (s != State::run) return;
+    if (arena.gameManager->hasKey && at.x > 63 && at.x < 65) {  // over the loop to the door
+      arena.Hold(30);
+      nextTouch = arena.Frame() + 31;
+      return;
+    }
+    auto jumpAt = [&](float targetX) {
+      const float ahead = targetX - at.x;
+      if (ahead < 1 || ahead > 4.5f) return false;
+      arena.Hold(10);  // up towards it, then dive once it is marked
+      diving = true;
+      diveFrom = arena.Frame() + 12;
+      nextTouch = arena.Frame() + 12;
+      return true;
+    };
+    if (cabin.harm == game::Base::OnOff::on && jumpAt(c.x)) return;
+    for (engine::GameObject* drop : arena.Named("EnemyDrop")) {
+      auto* bug = drop->GetComponent<game::EnemyManager>();
+      if (bug->isAlive && jumpAt(drop->transform().Position().x)) return;
+    }
+  };
+  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, react, 60 * 90));
   EXPECT_TRUE(boss.dying);
   EXPECT_TRUE(arena.gameManager->hasKey);
 }

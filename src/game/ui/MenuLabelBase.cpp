@@ -1,31 +1,34 @@
-#include "game/ui/MenuLabel2.h"
+#include "game/ui/MenuLabelBase.h"
+
+#include <string>
 
 #include "engine/render/TextLabel.h"
 #include "game/data/LanguageManager.h"
 
 namespace game {
 
-void MenuLabel2::Fields(engine::FieldVisitor& visitor) { visitor.Field("labelId", labelId); }
+void MenuLabelBase::Fields(engine::FieldVisitor& visitor) { visitor.Field("labelId", labelId); }
 
-void MenuLabel2::Start() {
+void MenuLabelBase::Start() {
   InitReferences();
   InitLabel();
 }
 
-void MenuLabel2::InitReferences() {
+void MenuLabelBase::InitReferences() {
   languageManager = &RequireWithTag<LanguageManager>("LanguageManager", "LanguageManager");
 }
 
-void MenuLabel2::SetLabelId(const std::string& id) {
+void MenuLabelBase::SetLabelId(const std::string& id) {
   labelId = id;
   InitLabel();
 }
 
-void MenuLabel2::InitLabel() {
+void MenuLabelBase::InitLabel() {
   if (!languageManager) InitReferences();
   auto* label = gameObject().GetComponent<engine::TextLabel>();
-  if (!label) FailData("a MenuLabel2 needs a TextLabel on its object");
+  if (!label) FailData("a " + std::string(TypeName()) + " needs a TextLabel on its object");
   label->SetText(languageManager->GetText(labelId));
+  AfterLabel();
 }
 
 }  // namespace game

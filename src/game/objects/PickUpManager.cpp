@@ -1,4 +1,4 @@
-#include "game/objects/KeyManager.h"
+#include "game/objects/PickUpManager.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -8,37 +8,37 @@
 
 namespace game {
 
-void KeyManager::Fields(engine::FieldVisitor& visitor) {
+void PickUpManager::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("collectParticles", collectParticles);
   visitor.Field("audioSource", audioSource);
 }
 
-void KeyManager::Start() { InitReferences(); }
+void PickUpManager::Start() { InitReferences(); }
 
-void KeyManager::InitReferences() {
+void PickUpManager::InitReferences() {
   audioManager = FindWithTag<AudioManager>("AudioManager");
-  keyAnimator = gameObject().GetComponent<engine::Animator>();
+  animator = gameObject().GetComponent<engine::Animator>();
   source = (audioSource ? *audioSource.Get() : gameObject()).GetComponent<engine::AudioSource>();
 }
 
-void KeyManager::SetPresent(bool present) {
+void PickUpManager::SetPresent(bool present) {
   for (engine::Collider* collider : gameObject().GetComponents<engine::Collider>()) collider->SetEnabled(present);
   if (auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>()) renderer->SetEnabled(present);
 }
 
-void KeyManager::Disable() {
+void PickUpManager::Disable() {
   SetPresent(false);
   if (!collectParticles.Empty()) {
     const engine::Vec3 p = transform().Position();
     world().Instantiate(collectParticles, {p.x, p.y, kCollectEffectDepth}, engine::Quat::Identity());
   }
-  if (audioManager) audioManager->PlaySound("Key", source.Get(), true);
+  if (audioManager) audioManager->PlaySound(PickUpSound(), source.Get(), true);
 }
 
-void KeyManager::Reset() { SetPresent(true); }
+void PickUpManager::Reset() { SetPresent(true); }
 
-void KeyManager::SetPause(bool state) {
-  if (keyAnimator) keyAnimator->SetSpeed(state ? 0.0f : 1.0f);
+void PickUpManager::SetPause(bool state) {
+  if (animator) animator->SetSpeed(state ? 0.0f : 1.0f);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/ui/MenuButton.h"
+#include "game/ui/MenuButtonBase.h"
 
 #include "engine/render/TextLabel.h"
 #include "engine/ui/UIButton.h"
@@ -8,36 +8,38 @@
 
 namespace game {
 
-void MenuButton::Fields(engine::FieldVisitor& visitor) {
+void MenuButtonBase::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("labelId", labelId);
   visitor.Field("actionId", actionId);
   visitor.Field("levelId", levelId);
   visitor.Field("preferenceId", preferenceId);
 }
 
-void MenuButton::Start() {
+void MenuButtonBase::Start() {
   InitReferences();
   InitLabel();
   InitState();
 }
 
-void MenuButton::InitReferences() {
+void MenuButtonBase::InitReferences() {
   actionManager = &RequireWithTag<ActionManager>("ActionManager", "ActionManager");
   languageManager = &RequireWithTag<LanguageManager>("LanguageManager", "LanguageManager");
   platformManager = &RequireWithTag<PlatformManager>("PlatformManager", "PlatformManager");
 }
 
-void MenuButton::EnsureReferences() {
+bool MenuButtonBase::HasReferences() const { return actionManager && languageManager && platformManager; }
+
+void MenuButtonBase::EnsureReferences() {
   // A dialog may set the caption before the button has started.
-  if (!actionManager || !languageManager || !platformManager) InitReferences();
+  if (!HasReferences()) InitReferences();
 }
 
-void MenuButton::SetLabelId(const std::string& id) {
+void MenuButtonBase::SetLabelId(const std::string& id) {
   labelId = id;
   InitLabel();
 }
 
-void MenuButton::InitLabel() {
+void MenuButtonBase::InitLabel() {
   if (labelId.empty()) return;
   EnsureReferences();
   const std::string text = languageManager->GetText(labelId);
@@ -46,20 +48,21 @@ void MenuButton::InitLabel() {
       if (auto* label = child->gameObject().GetComponent<engine::TextLabel>()) label->SetText(text);
 }
 
-void MenuButton::InitState() {
+void MenuButtonBase::InitState() {
   if (preferenceId.empty() || platformManager->GetValue(preferenceId) == "yes") return;
   if (auto* button = gameObject().GetComponent<engine::UIButton>()) button->SetInteractable(true);
 }
 
-void MenuButton::OnClick() {
+void MenuButtonBase::OnClick() {
   EnsureReferences();
   if (levelId != 0) actionManager->GoToLevel(levelId);
   PerformAction();
 }
 
-void MenuButton::PerformAction() {
+void MenuButtonBase::PerformAction() {
   if (actionId.empty()) return;
   EnsureReferences();
+  BeforeAction();
   actionManager->PerformAction(actionId, 0);
 }
 
