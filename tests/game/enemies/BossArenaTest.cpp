@@ -1,7 +1,14 @@
 // The four boss arenas (assets/levels/Boss01 … Boss04), first drafts of levels
 // 15, 30, 45 and 50, played headless with the real hero: each is beaten and
 // completed. The touches react to what the hero meets, as a player's would.
+//
+// The touches of each winning run are the map's shipped solution
+// (assets/levels/BossNN.solution, which the level checker plays): with
+// NUBBO_WRITE_SOLUTIONS=<folder> set, each passing run writes its touches there.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include "game/enemies/Boss01Manager.h"
 #include "game/enemies/Boss02Manager.h"
@@ -19,10 +26,22 @@ namespace {
 struct Arena : EnemyLevel {
   game::PlayerManager* player = nullptr;
 
-  Arena(const std::string& map, int levelId) {
+  std::string map;
+
+  // The level scene "LevelNN" (its map: `arenaMap`), on the easy difficulty a new player starts on.
+  Arena(const std::string& arenaMap, int levelId) : map(arenaMap) {
     store.Set("DIFFICULTY", "milky");  // three lives
-    LoadMap(map, levelId);
+    char scene[16];
+    std::snprintf(scene, sizeof scene, "Level%02d", levelId);
+    LoadMap(scene, levelId);
     player = Component<game::PlayerManager>("Player");
+  }
+  ~Arena() {
+    const char* folder = std::getenv("NUBBO_WRITE_SOLUTIONS");
+    if (!folder || ::testing::Test::HasFailure()) return;
+    std::ofstream(std::string(folder) + "/" + map + ".solution")
+        << "# " << map << ": the touches of a headless run that beats the boss and reaches the door.\n"
+        << input.ToText();
   }
   engine::Vec3 HeroAt() const { return player->transform().Position(); }
   State HeroState() const { return player->playerState; }

@@ -100,9 +100,9 @@ struct EnemyLevel {
     world.WakeTree(heroObject);
     Bind(levelId);
   }
-  // A map that brings its own hero (the boss arenas).
-  void LoadMap(const std::string& map, int levelId) {
-    world.LoadSceneNow(map);
+  // A scene (or a map with its own base scene) that brings its own hero: the boss levels.
+  void LoadMap(const std::string& scene, int levelId) {
+    world.LoadSceneNow(scene);
     Bind(levelId);
   }
 
