@@ -41,8 +41,7 @@ void Boss01Manager::Start() {
 }
 
 void Boss01Manager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
-  playerManager = &RequireWithTag<LevelHero>("Player", "hero (LevelHero)");
+  FindGameAndHero();
   body = gameObject().GetComponent<engine::Rigidbody>();
   if (!body) FailData("the boss needs a Rigidbody on its own object");
   if (!wheel) FailData("wheel is not set");
@@ -57,8 +56,6 @@ void Boss01Manager::InitValues() {
   dying = false;
   bossHarm = OnOff::on;
 }
-
-bool Boss01Manager::Paused() const { return gameManager && gameManager->GetPause(); }
 
 void Boss01Manager::Update() {
   time = WallClock();
@@ -106,46 +103,23 @@ void Boss01Manager::Hit() {
 }
 
 void Boss01Manager::StartDie() {
+  if (!body) return;  // not started yet
   ResetPhysics();
   body->SetKinematic(true);
   dying = true;
 }
 
-void Boss01Manager::UpdateDie() {
-  BossLife::UpdateDie(transform(), explodeParticles, explosionDepth, time,
-                      {explosions, nextExplosionTime, explosionDuration});
-}
-
-void Boss01Manager::OnTriggerEnter(const engine::Contact& contact) {
-  if (BossLife::IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
-}
-
-void Boss01Manager::OnCollisionEnter(const engine::Contact& contact) {
-  if (contact.otherTag == "DestructBlock") HandleDestructBlockCollision(CollisionType::enter, contact);
-  else if (BossLife::IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
-}
-
-void Boss01Manager::HandleDestructBlockCollision(CollisionType kind, const engine::Contact& collision) {
-  if (kind == CollisionType::enter) BossLife::CrushDestructBlock(collision);
-}
-
-void Boss01Manager::HandleKillerCollision(CollisionType kind, const engine::Contact& /*collider*/) {
-  if (kind == CollisionType::enter && body) StartDie();
-}
+void Boss01Manager::HandleBombCollision(CollisionType /*kind*/, engine::GameObject& /*bomb*/) {}
 
 void Boss01Manager::SetPause(bool state) {
   if (state) ResetPhysics();  // the next unpaused frame sets the velocity again
 }
 
-void Boss01Manager::FixTimes(float increment) { nextExplosionTime += increment; }
-
 void Boss01Manager::Reset() {
   if (!body) return;  // not started yet: it is in its start state
-  dying = false;
-  explosions = 0;
+  ResetLife();
   body->SetKinematic(false);
   bossHarm = OnOff::on;
-  hits = startHits;
   transform().SetPosition(initPosition);
   ResetPhysics();
 }

@@ -1,8 +1,6 @@
 #pragma once
 #include "engine/core/ObjectRef.h"
-#include "engine/core/PrefabRef.h"
 #include "engine/core/Vec3.h"
-#include "game/core/LevelObject.h"
 #include "game/enemies/BossLife.h"
 
 namespace engine {
@@ -12,8 +10,6 @@ struct Contact;
 
 namespace game {
 
-class GameManager;
-class LevelHero;
 class SawCapManager;
 
 // The boss of world 1 (tag "Boss01"): a wheeled candy-crusher that chases the
@@ -25,7 +21,7 @@ class SawCapManager;
 //
 // The object carries a dynamic Rigidbody (rotation frozen) driven by velocity
 // every frame while alive, made kinematic while dying, and a solid collider.
-class Boss01Manager : public LevelObject {
+class Boss01Manager : public BossLife {
  public:
   // --- fixed tuning ---
   static constexpr float gravity = -10;                // vertical velocity every frame, units per second
@@ -42,32 +38,23 @@ class Boss01Manager : public LevelObject {
   // --- scene data ---
   engine::ObjectRef wheel;   // turned every frame
   engine::ObjectRef cannon;  // carries a SawCapManager
-  engine::PrefabRef explodeParticles;
+  // explodeParticles, and the life's state (dying is read by the cannon): BossLife
 
   // --- state ---
-  bool dying = false;  // read by the cannon
   OnOff bossHarm = OnOff::on;
-  int hits = startHits;
-  float nextExplosionTime = 0;
-  float explosionDuration = BossLife::defaultExplosionDuration;
-  int explosions = 0;
-  float time = 0;
 
+  Boss01Manager() : BossLife(startHits, explosionDepth) {}
   std::string_view TypeName() const override { return "Boss01Manager"; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
   void Update() override;
-  void OnTriggerEnter(const engine::Contact& contact) override;
-  void OnCollisionEnter(const engine::Contact& contact) override;
 
   void SetPause(bool state) override;
-  void FixTimes(float increment) override;
   void Reset() override;
-  void Hit();
-  void StartDie();
-  void UpdateDie();
-  void HandleDestructBlockCollision(CollisionType kind, const engine::Contact& collision);
-  void HandleKillerCollision(CollisionType kind, const engine::Contact& collider);
+  void Hit() override;
+  void StartDie() override;
+  // Nothing in the game hurts this boss: a bomb leaves it be.
+  void HandleBombCollision(CollisionType kind, engine::GameObject& bomb) override;
 
   void UpdateCannon();
   void UpdatePhysics();
@@ -80,10 +67,7 @@ class Boss01Manager : public LevelObject {
  private:
   void InitReferences();
   void InitValues();
-  bool Paused() const;
 
-  engine::Ref<GameManager> gameManager;
-  engine::Ref<LevelHero> playerManager;
   engine::Ref<engine::Rigidbody> body;
   engine::Ref<SawCapManager> cannonLauncher;
   engine::Vec3 initPosition;

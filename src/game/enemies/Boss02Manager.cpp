@@ -5,7 +5,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
-#include "game/objects/BombManager.h"
 #include "game/objects/ButtonManager.h"
 #include "game/objects/SawCapManager.h"
 
@@ -27,8 +26,7 @@ void Boss02Manager::Start() {
 }
 
 void Boss02Manager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
-  playerManager = &RequireWithTag<LevelHero>("Player", "hero (LevelHero)");
+  FindGameAndHero();
   body = gameObject().GetComponent<engine::Rigidbody>();
   if (!body) FailData("the boss needs a Rigidbody on its own object");
   if (!bombButton || !(buttonManager = bombButton->GetComponent<ButtonManager>()))
@@ -47,8 +45,6 @@ void Boss02Manager::InitValues() {
   dying = false;
   bossHarm = OnOff::on;
 }
-
-bool Boss02Manager::Paused() const { return gameManager && gameManager->GetPause(); }
 
 void Boss02Manager::Update() {
   time = WallClock();
@@ -84,8 +80,7 @@ void Boss02Manager::Hit() {
 
 void Boss02Manager::HandleBombCollision(CollisionType kind, engine::GameObject& bomb) {
   if (kind != CollisionType::enter) return;
-  if (auto* bombManager = bomb.GetComponentInParent<BombManager>()) bombManager->Explode();
-  Hit();
+  BossLife::HandleBombCollision(kind, bomb);
   if (gameManager) gameManager->IncreaseScore(bombScore);
   buttonManager->Reset();  // back at rest and shown so, without touching its links
 }
@@ -96,6 +91,7 @@ void Boss02Manager::SetCannonsWait(float wait) {
 }
 
 void Boss02Manager::StartDie() {
+  if (!body) return;  // not started yet
   ResetVelocity();
   body->SetKinematic(true);
   dying = true;
@@ -103,29 +99,8 @@ void Boss02Manager::StartDie() {
   SetCannonsWait(0);  // the launchers never fire with no wait
 }
 
-void Boss02Manager::UpdateDie() {
-  BossLife::UpdateDie(transform(), explodeParticles, explosionDepth, time,
-                      {explosions, nextExplosionTime, explosionDuration}, [this] {
-                        if (!keyGO.Empty()) world().Instantiate(keyGO, transform().Position(), engine::Quat::Identity());
-                      });
-}
-
-void Boss02Manager::OnTriggerEnter(const engine::Contact& contact) {
-  if (BossLife::IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
-}
-
-void Boss02Manager::OnCollisionEnter(const engine::Contact& contact) {
-  if (contact.otherTag == "DestructBlock") HandleDestructBlockCollision(CollisionType::enter, contact);
-  else if (contact.otherTag == "Bomb" && contact.otherObject) HandleBombCollision(CollisionType::enter, *contact.otherObject);
-  else if (BossLife::IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
-}
-
-void Boss02Manager::HandleDestructBlockCollision(CollisionType kind, const engine::Contact& collision) {
-  if (kind == CollisionType::enter) BossLife::CrushDestructBlock(collision);
-}
-
-void Boss02Manager::HandleKillerCollision(CollisionType kind, const engine::Contact& /*collider*/) {
-  if (kind == CollisionType::enter && body) StartDie();
+void Boss02Manager::OnLastExplosion() {
+  if (!keyGO.Empty()) world().Instantiate(keyGO, transform().Position(), engine::Quat::Identity());
 }
 
 void Boss02Manager::SetPause(bool state) {
@@ -134,15 +109,11 @@ void Boss02Manager::SetPause(bool state) {
   characterAnimator->SetSpeed(state ? 0.0f : 1.0f);
 }
 
-void Boss02Manager::FixTimes(float increment) { nextExplosionTime += increment; }
-
 void Boss02Manager::Reset() {
   if (!body) return;  // not started yet: it is in its start state
-  dying = false;
-  explosions = 0;
+  ResetLife();
   body->SetKinematic(false);
   bossHarm = OnOff::on;
-  hits = startHits;
   transform().SetPosition(initPosition);
   characterAnimator->Play("Boss02");
   SetCannonsWait(cannonWaitDuration);

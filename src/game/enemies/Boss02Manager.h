@@ -2,7 +2,6 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/PrefabRef.h"
 #include "engine/core/Vec3.h"
-#include "game/core/LevelObject.h"
 #include "game/enemies/BossLife.h"
 
 namespace engine {
@@ -14,8 +13,6 @@ struct Contact;
 namespace game {
 
 class ButtonManager;
-class GameManager;
-class LevelHero;
 class SawCapManager;
 
 // The boss of world 2 (tag "Boss02"): a gumball robot flanked by two saw
@@ -29,7 +26,7 @@ class SawCapManager;
 // The object carries a dynamic Rigidbody (no gravity, rotation frozen) driven
 // by velocity every physics step while alive and kinematic while dying, and a
 // solid collider that bombs hit.
-class Boss02Manager : public LevelObject {
+class Boss02Manager : public BossLife {
  public:
   static constexpr float bodyVelocity = 2.5f;       // vertical speed, units per second
   static constexpr float cannonWaitDuration = 2;    // seconds between shots, set at every reset
@@ -41,36 +38,26 @@ class Boss02Manager : public LevelObject {
   // --- scene data ---
   engine::ObjectRef character;  // Animator with "Boss02", "Boss02Crash", "Boss02Die"
   engine::ObjectRef cannonLeft, cannonRight;  // each with a SawCapManager
-  engine::PrefabRef explodeParticles;
   engine::PrefabRef keyGO;
   engine::ObjectRef bombButton;  // a ButtonManager linked to the bomb generator
+  // explodeParticles, and the life's state: BossLife
 
   // --- state ---
-  bool dying = false;
   OnOff bossHarm = OnOff::on;
-  int hits = startHits;
-  float nextExplosionTime = 0;
-  float explosionDuration = BossLife::defaultExplosionDuration;
-  int explosions = 0;
-  float time = 0;
 
+  Boss02Manager() : BossLife(startHits, explosionDepth) {}
   std::string_view TypeName() const override { return "Boss02Manager"; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
-  void OnTriggerEnter(const engine::Contact& contact) override;
-  void OnCollisionEnter(const engine::Contact& contact) override;
 
   void SetPause(bool state) override;
-  void FixTimes(float increment) override;
   void Reset() override;
-  void Hit();
-  void StartDie();
-  void UpdateDie();
-  void HandleDestructBlockCollision(CollisionType kind, const engine::Contact& collision);
-  void HandleKillerCollision(CollisionType kind, const engine::Contact& collider);
-  void HandleBombCollision(CollisionType kind, engine::GameObject& bomb);
+  void Hit() override;
+  void StartDie() override;
+  // Besides the hit: 2000 points, and the bomb button back at rest.
+  void HandleBombCollision(CollisionType kind, engine::GameObject& bomb) override;
 
   void UpdateVelocity();
   void ResetVelocity();
@@ -82,11 +69,9 @@ class Boss02Manager : public LevelObject {
  private:
   void InitReferences();
   void InitValues();
-  bool Paused() const;
   void SetCannonsWait(float wait);
+  void OnLastExplosion() override;  // the level's key
 
-  engine::Ref<GameManager> gameManager;
-  engine::Ref<LevelHero> playerManager;
   engine::Ref<ButtonManager> buttonManager;
   engine::Ref<engine::Animator> characterAnimator;
   engine::Ref<engine::Rigidbody> body;

@@ -5,7 +5,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
-#include "game/objects/BombManager.h"
 
 namespace game {
 
@@ -21,8 +20,7 @@ void Boss03Manager::Start() {
 }
 
 void Boss03Manager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
-  playerManager = &RequireWithTag<LevelHero>("Player", "hero (LevelHero)");
+  FindGameAndHero();
   body = gameObject().GetComponent<engine::Rigidbody>();
   if (!body) FailData("the boss needs a Rigidbody on its own object");
   if (!bossCharacter || !(animator = bossCharacter->GetComponent<engine::Animator>()))
@@ -36,8 +34,6 @@ void Boss03Manager::InitValues() {
   bossHarm = OnOff::on;
   animator->SetSpeed(1);
 }
-
-bool Boss03Manager::Paused() const { return gameManager && gameManager->GetPause(); }
 
 void Boss03Manager::Update() {
   time = WallClock();
@@ -62,40 +58,12 @@ void Boss03Manager::Hit() {
   if (hits == 0) StartDie();
 }
 
-void Boss03Manager::HandleBombCollision(CollisionType kind, engine::GameObject& bomb) {
-  if (kind != CollisionType::enter) return;
-  if (auto* bombManager = bomb.GetComponentInParent<BombManager>()) bombManager->Explode();
-  Hit();
-}
-
 void Boss03Manager::StartDie() {
+  if (!body) return;  // not started yet
   ResetVelocity();
   body->SetKinematic(true);
   dying = true;
   animator->SetSpeed(0);  // the figure freezes while it explodes
-}
-
-void Boss03Manager::UpdateDie() {
-  BossLife::UpdateDie(transform(), explodeParticles, explosionDepth, time,
-                      {explosions, nextExplosionTime, explosionDuration});
-}
-
-void Boss03Manager::OnTriggerEnter(const engine::Contact& contact) {
-  if (BossLife::IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
-}
-
-void Boss03Manager::OnCollisionEnter(const engine::Contact& contact) {
-  if (contact.otherTag == "DestructBlock") HandleDestructBlockCollision(CollisionType::enter, contact);
-  else if (contact.otherTag == "Bomb" && contact.otherObject) HandleBombCollision(CollisionType::enter, *contact.otherObject);
-  else if (BossLife::IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
-}
-
-void Boss03Manager::HandleDestructBlockCollision(CollisionType kind, const engine::Contact& collision) {
-  if (kind == CollisionType::enter) BossLife::CrushDestructBlock(collision);
-}
-
-void Boss03Manager::HandleKillerCollision(CollisionType kind, const engine::Contact& /*collider*/) {
-  if (kind == CollisionType::enter && body) StartDie();
 }
 
 void Boss03Manager::SetPause(bool state) {
@@ -108,15 +76,11 @@ void Boss03Manager::SetPause(bool state) {
   }
 }
 
-void Boss03Manager::FixTimes(float increment) { nextExplosionTime += increment; }
-
 void Boss03Manager::Reset() {
   if (!body) return;  // not started yet: it is in its start state
-  dying = false;
-  explosions = 0;
+  ResetLife();
   body->SetKinematic(false);
   bossHarm = OnOff::on;
-  hits = startHits;
   animator->SetSpeed(1);
   ResetVelocity();
   transform().SetPosition(initPosition);

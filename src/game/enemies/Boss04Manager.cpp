@@ -7,7 +7,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/objects/BombManager.h"
 #include "game/objects/ButtonManager.h"
 
 namespace game {
@@ -31,8 +30,7 @@ void Boss04Manager::Start() {
 
 void Boss04Manager::InitReferences() {
   playerGO = world().FindWithTag("Player");
-  playerManager = &RequireWithTag<LevelHero>("Player", "hero (LevelHero)");
-  gameManager = FindWithTag<GameManager>("GameManager");
+  FindGameAndHero();
   if (!cabin || !(cabinEnemy = cabin->GetComponent<EnemyManager>()))
     FailData("cabin is not set to an object with an EnemyManager");
   if (!(cabinAnimator = cabin->GetComponent<engine::Animator>())) FailData("the cabin has no Animator");
@@ -52,8 +50,6 @@ void Boss04Manager::InitValues() {
   if (direction == Direction::left) endPosition.x -= length;
   else if (direction == Direction::right) endPosition.x += length;
 }
-
-bool Boss04Manager::Paused() const { return gameManager && gameManager->GetPause(); }
 
 void Boss04Manager::Update() {
   time = WallClock();
@@ -113,43 +109,16 @@ void Boss04Manager::Hit() {
   if (hits == 0) StartDie();
 }
 
-void Boss04Manager::HandleBombCollision(CollisionType kind, engine::GameObject& bomb) {
-  if (kind != CollisionType::enter) return;
-  if (auto* bombManager = bomb.GetComponentInParent<BombManager>()) bombManager->Explode();
-  Hit();
-}
-
 void Boss04Manager::StartDie() {
   if (bodyAnimator) bodyAnimator->SetSpeed(0);
   dying = true;
 }
 
-void Boss04Manager::UpdateDie() {
-  BossLife::UpdateDie(transform(), explodeParticles, explosionDepth, time,
-                      {explosions, nextExplosionTime, explosionDuration}, [this] {
-                        if (keyGO.Empty()) return;
-                        const engine::Vec3 at = transform().Position();
-                        const float heroDepth = playerGO ? playerGO->transform().Position().z : 0.0f;
-                        world().Instantiate(keyGO, {at.x, at.y - keyDrop, heroDepth}, engine::Quat::Identity());
-                      });
-}
-
-void Boss04Manager::OnTriggerEnter(const engine::Contact& contact) {
-  if (BossLife::IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
-}
-
-void Boss04Manager::OnCollisionEnter(const engine::Contact& contact) {
-  if (contact.otherTag == "DestructBlock") HandleDestructBlockCollision(CollisionType::enter, contact);
-  else if (contact.otherTag == "Bomb" && contact.otherObject) HandleBombCollision(CollisionType::enter, *contact.otherObject);
-  else if (BossLife::IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
-}
-
-void Boss04Manager::HandleDestructBlockCollision(CollisionType kind, const engine::Contact& collision) {
-  if (kind == CollisionType::enter) BossLife::CrushDestructBlock(collision);
-}
-
-void Boss04Manager::HandleKillerCollision(CollisionType kind, const engine::Contact& /*collider*/) {
-  if (kind == CollisionType::enter) StartDie();
+void Boss04Manager::OnLastExplosion() {
+  if (keyGO.Empty()) return;
+  const engine::Vec3 at = transform().Position();
+  const float heroDepth = playerGO ? playerGO->transform().Position().z : 0.0f;
+  world().Instantiate(keyGO, {at.x, at.y - keyDrop, heroDepth}, engine::Quat::Identity());
 }
 
 void Boss04Manager::SetPause(bool state) {
@@ -159,15 +128,13 @@ void Boss04Manager::SetPause(bool state) {
 }
 
 void Boss04Manager::FixTimes(float increment) {
-  nextExplosionTime += increment;
+  BossLife::FixTimes(increment);
   nextSpawnTime += increment;
 }
 
 void Boss04Manager::Reset() {
   if (!started) return;  // not started yet: it is in its start state
-  dying = false;
-  explosions = 0;
-  hits = startHits;
+  ResetLife();
   nextSpawnTime = 0;
   transform().SetPosition(startPosition);
   direction = startDirection;

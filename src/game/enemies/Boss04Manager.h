@@ -2,7 +2,6 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/PrefabRef.h"
 #include "engine/core/Vec3.h"
-#include "game/core/LevelObject.h"
 #include "game/enemies/BossLife.h"
 
 namespace engine {
@@ -14,8 +13,6 @@ namespace game {
 
 class ButtonManager;
 class EnemyManager;
-class GameManager;
-class LevelHero;
 
 // The boss of world 4 (tag "Boss04"): a flying machine that patrols left and
 // right above the hero, drops an enemy through its door whenever the hero
@@ -30,7 +27,7 @@ class LevelHero;
 // The machine is moved through its transform: its object carries a kinematic
 // Rigidbody so that its colliders (the body's, the cabin's trigger) ride along
 // and bombs collide with it.
-class Boss04Manager : public LevelObject {
+class Boss04Manager : public BossLife {
  public:
   static constexpr float spawnHalfWidth = 0.5f;  // units either side of the boss's centre where the hero triggers a drop
   static constexpr float keyDrop = 5;            // units below the boss where the key appears
@@ -38,48 +35,37 @@ class Boss04Manager : public LevelObject {
   static constexpr int startHits = 5;
 
   // --- scene data ---
-  engine::PrefabRef explodeParticles;
   engine::ObjectRef body;       // the machine's body, with its own Animator
   engine::ObjectRef spawnDoor;  // Animator with "Boss04DoorOpen", "Boss04DoorClosed"
   engine::PrefabRef enemySpawn;  // an EnemyManager object dropped through the door
   engine::ObjectRef button;     // a ButtonManager
   engine::ObjectRef cabin;      // an EnemyManager of kind boss; Animator with "Boss04Cabin", "Boss04CabinCrash"
   engine::PrefabRef keyGO;
+  // explodeParticles, and the life's state: BossLife
 
   // --- fixed by the constructor ---
   Direction direction = Direction::left;  // current patrol direction
   float speed = 5;                        // units per second
   float length = 52;                      // patrol length, units
   float spawnDuration = 1;                // seconds between drops
-  float explosionDuration = BossLife::defaultExplosionDuration;
 
   // --- state ---
-  bool dying = false;
-  int hits = startHits;
   float nextSpawnTime = 0;
-  float nextExplosionTime = 0;
-  int explosions = 0;
-  float time = 0;
 
+  Boss04Manager() : BossLife(startHits, explosionDepth) {}
   std::string_view TypeName() const override { return "Boss04Manager"; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
-  void OnTriggerEnter(const engine::Contact& contact) override;
-  void OnCollisionEnter(const engine::Contact& contact) override;
 
   void SetPause(bool state) override;
   void FixTimes(float increment) override;
   void Reset() override;
   // Opens (harm on, "Boss04CabinCrash") or closes (harm off, "Boss04Cabin") the cabin.
   void SwitchHarm();
-  void Hit();
-  void StartDie();
-  void UpdateDie();
-  void HandleDestructBlockCollision(CollisionType kind, const engine::Contact& collision);
-  void HandleKillerCollision(CollisionType kind, const engine::Contact& collider);
-  void HandleBombCollision(CollisionType kind, engine::GameObject& bomb);
+  void Hit() override;
+  void StartDie() override;
 
   void UpdateMovement();
   void UpdateSpawn();
@@ -92,10 +78,8 @@ class Boss04Manager : public LevelObject {
  private:
   void InitReferences();
   void InitValues();
-  bool Paused() const;
+  void OnLastExplosion() override;  // the level's key, below the boss
 
-  engine::Ref<GameManager> gameManager;
-  engine::Ref<LevelHero> playerManager;
   engine::ObjectRef playerGO;
   engine::Ref<engine::Animator> cabinAnimator, doorAnimator, bodyAnimator;
   engine::Ref<EnemyManager> cabinEnemy;

@@ -4,28 +4,72 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Contact.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelHero.h"
+#include "game/objects/BombManager.h"
 #include "game/objects/DestructBlockManager.h"
 
 namespace game {
 
-void BossLife::UpdateDie(engine::Transform& boss, const engine::PrefabRef& explodeParticles, float depth, float time,
-                         const Death& death, const std::function<void()>& atLast) {
-  engine::World& world = boss.gameObject().world();
+BossLife::BossLife(int startHits, float explosionDepth)
+    : hits(startHits), startHits_(startHits), explosionDepth_(explosionDepth) {}
+
+void BossLife::FindGameAndHero() {
+  gameManager = FindWithTag<GameManager>("GameManager");
+  playerManager = &RequireWithTag<LevelHero>("Player", "hero (LevelHero)");
+}
+
+bool BossLife::Paused() const { return gameManager && gameManager->GetPause(); }
+
+void BossLife::ResetLife() {
+  dying = false;
+  explosions = 0;
+  hits = startHits_;
+}
+
+void BossLife::UpdateDie() {
+  engine::Transform& boss = transform();
   const engine::Vec3 centre = boss.Position();
-  const float rx = world.random.Range(-explosionSpread, explosionSpread);
-  const float ry = world.random.Range(-explosionSpread, explosionSpread);
-  engine::Vec3 at{centre.x + rx, centre.y + ry, depth};
-  if (time < death.nextExplosionTime) return;
-  ++death.explosions;
-  if (death.explosions > explosionCount) return;
-  if (death.explosions == explosionCount) {
-    at = {centre.x, centre.y, depth};
-    if (atLast) atLast();
+  const float rx = world().random.Range(-explosionSpread, explosionSpread);
+  const float ry = world().random.Range(-explosionSpread, explosionSpread);
+  engine::Vec3 at{centre.x + rx, centre.y + ry, explosionDepth_};
+  if (time < nextExplosionTime) return;
+  ++explosions;
+  if (explosions > explosionCount) return;
+  if (explosions == explosionCount) {
+    at = {centre.x, centre.y, explosionDepth_};
+    OnLastExplosion();
     boss.SetPosition(farAway);
   }
-  if (!explodeParticles.Empty()) world.Instantiate(explodeParticles, at, engine::Quat::Identity());
-  death.nextExplosionTime = time + death.explosionDuration;
+  if (!explodeParticles.Empty()) world().Instantiate(explodeParticles, at, engine::Quat::Identity());
+  nextExplosionTime = time + explosionDuration;
 }
+
+void BossLife::OnTriggerEnter(const engine::Contact& contact) {
+  if (IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
+}
+
+void BossLife::OnCollisionEnter(const engine::Contact& contact) {
+  if (contact.otherTag == "DestructBlock") HandleDestructBlockCollision(CollisionType::enter, contact);
+  else if (contact.otherTag == "Bomb" && contact.otherObject) HandleBombCollision(CollisionType::enter, *contact.otherObject);
+  else if (IsBossKiller(contact)) HandleKillerCollision(CollisionType::enter, contact);
+}
+
+void BossLife::HandleDestructBlockCollision(CollisionType kind, const engine::Contact& collision) {
+  if (kind == CollisionType::enter) CrushDestructBlock(collision);
+}
+
+void BossLife::HandleKillerCollision(CollisionType kind, const engine::Contact& /*collider*/) {
+  if (kind == CollisionType::enter) StartDie();
+}
+
+void BossLife::HandleBombCollision(CollisionType kind, engine::GameObject& bomb) {
+  if (kind != CollisionType::enter) return;
+  if (auto* bombManager = bomb.GetComponentInParent<BombManager>()) bombManager->Explode();
+  Hit();
+}
+
+void BossLife::FixTimes(float increment) { nextExplosionTime += increment; }
 
 bool BossLife::CrushDestructBlock(const engine::Contact& contact) {
   if (contact.otherTag != "DestructBlock" || !contact.otherObject) return false;
