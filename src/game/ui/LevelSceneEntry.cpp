@@ -19,8 +19,10 @@ int LevelSceneEntry::LevelIdOf(std::string_view sceneName) {
 void LevelSceneEntry::Awake() {
   Parameters& parameters = RequireWithTag<Parameters>("Parameters", "Parameters");
   if (parameters.GetLevelId() != 0) return;
-  const int levelId = LevelIdOf(world().SceneName());
-  if (levelId == 0) return;
+  int levelId = LevelIdOf(world().SceneName());
+  // A test or draft map started on its own ("--scene TestLevel") plays with the
+  // first level's row of the level table.
+  if (levelId == 0) levelId = kDraftLevelId;
   RequireWithTag<ActionManager>("ActionManager", "ActionManager").SetLevel(levelId);
 }
 

@@ -16,6 +16,8 @@ class LevelSceneEntry : public Base {
   std::string_view TypeName() const override { return "LevelSceneEntry"; }
   void Awake() override;
 
+  // The level a scene not named "LevelNN" plays as.
+  static constexpr int kDraftLevelId = 1;
   // The level of a scene name ("Level07" → 7), 0 for any other name.
   static int LevelIdOf(std::string_view sceneName);
 };
