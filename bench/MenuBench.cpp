@@ -116,4 +116,20 @@ void BM_SceneChangeFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneChangeFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// The same scenes' ordinary frames on the same offscreen software renderer:
+// what a frame costs here without any scene change, to read the one above against.
+void BM_SteadyFrameSameScenes(benchmark::State& state) {
+  const char* scenes[] = {"LevelSelect", "Options", "Level01", "MainMenu"};
+  Game game;
+  size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.world.LoadSceneNow(scenes[next++ % 4]);
+    game.world.Frame();
+    state.ResumeTiming();
+    game.world.Frame();
+  }
+}
+BENCHMARK(BM_SteadyFrameSameScenes)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 }  // namespace
