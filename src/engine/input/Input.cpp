@@ -5,6 +5,13 @@ namespace engine {
 void Input::BeginFrame() {
   pointerDown_ = pointerUp_ = backDown_ = false;
   focusLost_ = focusGained_ = false;
+  navigateX_ = navigateY_ = 0;
+  submitDown_ = false;
+}
+
+void Input::NavigatePress(int dx, int dy) {
+  navigateX_ = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+  navigateY_ = dy > 0 ? 1 : dy < 0 ? -1 : 0;
 }
 
 void Input::PointerPress(Vec3 position) {

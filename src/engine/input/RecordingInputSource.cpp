@@ -17,6 +17,13 @@ void RecordingInputSource::Poll(Input& input, std::uint64_t frame) {
   if (input.GetPointerDown()) recording_.Add({frame, Kind::Down, false, p});
   if (input.GetPointerUp() && !input.GetPointer()) recording_.Add({frame, Kind::Up, false, p});
   if (input.GetBackDown()) recording_.Add({frame, Kind::Back, false, {}});
+  int dx = 0, dy = 0;
+  if (input.NavigateDown(dx, dy)) {
+    // A source gives one axis a step; a diagonal is kept as its horizontal part.
+    const Kind nav = dx < 0 ? Kind::NavLeft : dx > 0 ? Kind::NavRight : dy > 0 ? Kind::NavUp : Kind::NavDown;
+    recording_.Add({frame, nav, false, {}});
+  }
+  if (input.GetSubmitDown()) recording_.Add({frame, Kind::Submit, false, {}});
   if (input.FocusLost()) recording_.Add({frame, Kind::FocusOff, false, {}});
   if (input.FocusGained()) recording_.Add({frame, Kind::FocusOn, false, {}});
 }

@@ -7,7 +7,7 @@
 namespace engine {
 
 // Passes another source through and writes down, by frame, every touch edge
-// and back press it produced: the replay of a run, in the scripted format.
+// back press, navigation step and submit it produced: the replay of a run, in the scripted format.
 class RecordingInputSource final : public InputSource {
  public:
   explicit RecordingInputSource(InputSource& inner) : inner_(inner) {}

@@ -18,6 +18,11 @@ const char* KindName(ScriptedInputSource::Kind k) {
     case ScriptedInputSource::Kind::Back: return "back";
     case ScriptedInputSource::Kind::FocusOn: return "focus on";
     case ScriptedInputSource::Kind::FocusOff: return "focus off";
+    case ScriptedInputSource::Kind::NavLeft: return "nav left";
+    case ScriptedInputSource::Kind::NavRight: return "nav right";
+    case ScriptedInputSource::Kind::NavUp: return "nav up";
+    case ScriptedInputSource::Kind::NavDown: return "nav down";
+    case ScriptedInputSource::Kind::Submit: return "submit";
   }
   return "?";
 }
@@ -91,6 +96,18 @@ ScriptedInputSource ScriptedInputSource::Parse(const std::string& text, const st
       if (state != "on" && state != "off") throw fail("expected: focus on|off");
       e.kind = state == "on" ? Kind::FocusOn : Kind::FocusOff;
       script.Add(e);
+    } else if (verb == "nav") {
+      std::string direction;
+      in >> direction;
+      if (direction == "left") e.kind = Kind::NavLeft;
+      else if (direction == "right") e.kind = Kind::NavRight;
+      else if (direction == "up") e.kind = Kind::NavUp;
+      else if (direction == "down") e.kind = Kind::NavDown;
+      else throw fail("expected: nav left|right|up|down");
+      script.Add(e);
+    } else if (verb == "submit") {
+      e.kind = Kind::Submit;
+      script.Add(e);
     } else {
       throw fail("unknown event \"" + verb + "\"");
     }
@@ -123,6 +140,11 @@ void ScriptedInputSource::Poll(Input& input, std::uint64_t frame) {
       case Kind::Back: input.BackPress(); break;
       case Kind::FocusOn: input.SetFocus(true); break;
       case Kind::FocusOff: input.SetFocus(false); break;
+      case Kind::NavLeft: input.NavigatePress(-1, 0); break;
+      case Kind::NavRight: input.NavigatePress(1, 0); break;
+      case Kind::NavUp: input.NavigatePress(0, 1); break;
+      case Kind::NavDown: input.NavigatePress(0, -1); break;
+      case Kind::Submit: input.SubmitPress(); break;
     }
   }
 }

@@ -18,12 +18,14 @@ namespace engine {
 //   <frame> tap [x y]         down at frame, up at frame + 1
 //   <frame> hold <n> [x y]    down at frame, up at frame + n
 //   <frame> back              the back key
+//   <frame> nav left|right|up|down   a menu navigation step
+//   <frame> submit            the menu submit key (presses the focused widget)
 //   <frame> focus on|off      the application comes back / goes to the background
 //   screen <w> <h> [dpi]      screen size (before any event; default 1280 720 96)
 // Frames count from 0, the first frame of the run.
 class ScriptedInputSource final : public InputSource {
  public:
-  enum class Kind { Down, Up, Move, Back, FocusOn, FocusOff };
+  enum class Kind { Down, Up, Move, Back, FocusOn, FocusOff, NavLeft, NavRight, NavUp, NavDown, Submit };
   struct Event {
     std::uint64_t frame;
     Kind kind;

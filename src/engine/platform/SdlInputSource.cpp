@@ -24,6 +24,25 @@ enum class Holder { None, Mouse, Finger, Centre };
 // The keys and buttons that press the pointer at the centre of the screen.
 enum CentreButton : unsigned { kSpace = 1u << 0, kUp = 1u << 1, kPadA = 1u << 2 };
 
+// Left stick travel (of SDL's 32767) past which it steps the menu focus, and
+// below which it has come back to rest; the gap keeps a stick held near the
+// edge from stepping again and again.
+constexpr int kStickStep = 16000;
+constexpr int kStickRest = 8000;
+
+// The menu step of a keyboard key, if it has one (y up).
+bool KeyStep(SDL_Keycode key, int& dx, int& dy) {
+  dx = dy = 0;
+  switch (key) {
+    case SDLK_LEFT: case SDLK_a: dx = -1; break;
+    case SDLK_RIGHT: case SDLK_d: dx = 1; break;
+    case SDLK_w: dy = 1; break;  // not Up: Up is always the pointer (the hero's jump)
+    case SDLK_DOWN: case SDLK_s: dy = -1; break;
+    default: return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct SdlInputSource::Impl {
@@ -36,6 +55,7 @@ struct SdlInputSource::Impl {
   unsigned centreButtons = 0;
   bool keyboardFocus = true, minimised = false;
   Vec3 lastPosition{};
+  int stickX = 0, stickY = 0;  // the direction the left stick last stepped, until it rests
 
   Vec3 FromWindow(int x, int y) const {
     const float px = float(x) * window.PixelsPerPointX(), py = float(y) * window.PixelsPerPointY();
@@ -101,15 +121,42 @@ struct SdlInputSource::Impl {
       window.ToggleFullscreen();
       return;
     }
+    int dx = 0, dy = 0;
+    if (down && KeyStep(key, dx, dy)) input.NavigatePress(dx, dy);
     if (key == SDLK_SPACE) down ? CentreDown(input, kSpace) : CentreUp(input, kSpace);
     else if (key == SDLK_UP) down ? CentreDown(input, kUp) : CentreUp(input, kUp);
+    else if (down && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) input.SubmitPress();
     else if (down && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) input.BackPress();
+  }
+
+  // One axis of the left stick: a step when it leaves the rest zone or swings
+  // over to the other side, none while it stays out.
+  void OnStick(Input& input, int& stepped, int value, int dx, int dy) {
+    const int side = value > kStickStep ? 1 : value < -kStickStep ? -1 : 0;
+    if (side != 0 && side != stepped) {
+      stepped = side;
+      input.NavigatePress(dx * side, dy * side);
+    } else if (value > -kStickRest && value < kStickRest) {
+      stepped = 0;
+    }
+  }
+
+  void OnPadAxis(Input& input, const SDL_ControllerAxisEvent& e) {
+    if (e.axis == SDL_CONTROLLER_AXIS_LEFTX) OnStick(input, stickX, e.value, 1, 0);
+    else if (e.axis == SDL_CONTROLLER_AXIS_LEFTY) OnStick(input, stickY, e.value, 0, -1);  // SDL's y points down
   }
 
   void OnPadButton(Input& input, const SDL_ControllerButtonEvent& e) {
     const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-    if (e.button == SDL_CONTROLLER_BUTTON_A) down ? CentreDown(input, kPadA) : CentreUp(input, kPadA);
+    // A presses the focused widget when there is one, else the pointer at the centre.
+    if (e.button == SDL_CONTROLLER_BUTTON_A && down && input.WidgetFocused()) input.SubmitPress();
+    else if (e.button == SDL_CONTROLLER_BUTTON_A) down ? CentreDown(input, kPadA) : CentreUp(input, kPadA);
     else if (e.button == SDL_CONTROLLER_BUTTON_B && down) input.BackPress();
+    else if (!down) return;
+    else if (e.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) input.NavigatePress(-1, 0);
+    else if (e.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) input.NavigatePress(1, 0);
+    else if (e.button == SDL_CONTROLLER_BUTTON_DPAD_UP) input.NavigatePress(0, 1);
+    else if (e.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) input.NavigatePress(0, -1);
   }
 
   void OnPadAdded(int deviceIndex) {
@@ -177,6 +224,7 @@ void SdlInputSource::Poll(Input& input, std::uint64_t) {
       case SDL_CONTROLLERDEVICEREMOVED: m.controllers.erase(SDL_JoystickID(e.cdevice.which)); break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP: m.OnPadButton(input, e.cbutton); break;
+      case SDL_CONTROLLERAXISMOTION: m.OnPadAxis(input, e.caxis); break;
       default: break;
     }
   }

@@ -13,6 +13,9 @@ class Window;
 //    pixels with y measured from the bottom; Space, Up and a gamepad's A button
 //    press it at the centre of the screen;
 //  - the back key: Escape, a gamepad's B button, the system back key;
+//  - menu navigation: steps from the arrow keys, WASD, a gamepad's d-pad and
+//    left stick; submit from Enter, keypad Enter, and a gamepad's A while a
+//    widget has the focus (then A and Up do not press the pointer);
 //  - F11 and Alt+Enter toggle the window's desktop fullscreen;
 //  - focus: losing keyboard focus or minimising is going to the background
 //    (Input::SetFocus(false)), which also lets go of a held pointer;

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIClickListener.h"
 
@@ -58,6 +59,18 @@ void UIButton::ShowState() {
   if (!interactable) sprite->SetColor(Tinted(restColor_, disabledColor));
   else if (pressed_) sprite->SetColor(Tinted(restColor_, pressedColor));
   else sprite->SetColor(restColor_);
+}
+
+void UIButton::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  Transform& t = transform();
+  if (focused) {
+    restScale_ = t.LocalScale();
+    t.SetLocalScale({restScale_.x * kFocusScale, restScale_.y * kFocusScale, restScale_.z});
+  } else {
+    t.SetLocalScale(restScale_);
+  }
 }
 
 void UIButton::Click() {

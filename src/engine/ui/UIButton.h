@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/Vec3.h"
 
 namespace engine {
 
@@ -41,6 +42,11 @@ class UIButton : public Component {
   void SetPressed(bool pressed);
   bool Pressed() const { return pressed_; }
   void Click();
+  // For the canvas: the keyboard focus, shown by growing the widget's object
+  // by kFocusScale; losing it restores the scale the object had.
+  void SetFocused(bool focused);
+  bool Focused() const { return focused_; }
+  static constexpr float kFocusScale = 1.08f;
 
  protected:
   void OnAwake() override;
@@ -54,6 +60,8 @@ class UIButton : public Component {
   Color restColor_{};
   bool pressed_ = false;
   bool awake_ = false;
+  bool focused_ = false;
+  Vec3 restScale_{1, 1, 1};
 };
 
 }  // namespace engine

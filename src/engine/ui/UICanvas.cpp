@@ -1,6 +1,7 @@
 #include "engine/ui/UICanvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "engine/core/FieldVisitor.h"
@@ -20,6 +21,10 @@ namespace {
 // drawable on its object; later in creation order wins among equals.
 using StackKey = std::tuple<int, int, float, size_t>;
 
+// How much a step prefers widgets in line with the focus over nearer ones off
+// to the side: sideways distance counts this many times the forward distance.
+constexpr float kSidewaysWeight = 2.0f;
+
 StackKey KeyOf(const GameObject& object, size_t creationIndex) {
   for (const auto& component : object.Components())
     if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) {
@@ -31,7 +36,15 @@ StackKey KeyOf(const GameObject& object, size_t creationIndex) {
 
 }  // namespace
 
-void UICanvas::Fields(FieldVisitor& visitor) { visitor.Field("sortingLayer", sortingLayer); }
+void UICanvas::Fields(FieldVisitor& visitor) {
+  visitor.Field("sortingLayer", sortingLayer);
+  visitor.Field("keyboardNavigation", keyboardNavigation);
+}
+
+void UICanvas::SetKeyboardNavigation(bool on) {
+  keyboardNavigation = on;
+  if (!on) Focus(nullptr);
+}
 
 void UICanvas::Awake() {
   const float unitsPerPixel = 2.0f / ReferenceSize().y;
@@ -47,6 +60,8 @@ void UICanvas::OnActivation(bool active) {
     render.RemoveOverlay(overlayId_);
     overlayId_ = 0;
     pressed_ = nullptr;
+    Focus(nullptr);
+    world().GetInput().SetWidgetFocused(false);
   }
 }
 
@@ -109,19 +124,86 @@ UIButton* UICanvas::WidgetAt(Vec3 screen) const {
   return best;
 }
 
-void UICanvas::Update() {
-  const Input& input = world().GetInput();
-  if (input.GetPointerDown()) {
-    if (UIButton* previous = pressed_.Get()) previous->SetPressed(false);
-    pressed_ = WidgetAt(input.PointerPosition());
-    if (UIButton* widget = pressed_.Get()) widget->SetPressed(true);
+bool UICanvas::FocusPoint(UIButton& widget, Vec3& screen) const {
+  GameObject& object = widget.gameObject();
+  if (!object.ActiveInHierarchy() || !widget.IsEnabled() || !widget.Interactable()) return false;
+  for (const auto& component : object.Components()) {
+    const auto* box = dynamic_cast<const BoxCollider*>(component.get());
+    if (!box || !box->IsActiveAndEnabled()) continue;
+    screen = WorldToScreen(object.transform().TransformPoint(box->center));
+    screen.z = 0;
+    return WidgetAt(screen) == &widget;
   }
-  if (!input.GetPointerUp()) return;
+  return false;
+}
+
+void UICanvas::Focus(UIButton* widget) {
+  UIButton* previous = focused_.Get();
+  if (previous == widget) return;
+  if (previous) previous->SetFocused(false);
+  focused_ = widget;
+  if (widget) widget->SetFocused(true);
+}
+
+void UICanvas::Navigate(int dx, int dy) {
+  const Input& input = world().GetInput();
+  Vec3 from{float(input.ScreenWidth()) * 0.5f, float(input.ScreenHeight()) * 0.5f, 0};
+  UIButton* current = focused_.Get();
+  if (current && !FocusPoint(*current, from)) current = nullptr;
+  UIButton* best = nullptr;
+  float bestScore = 0;
+  for (GameObject* object : world().AllObjects()) {
+    UIButton* widget = object->GetComponent<UIButton>();
+    Vec3 at;
+    if (!widget || widget == current || !FocusPoint(*widget, at)) continue;
+    const float x = at.x - from.x, y = at.y - from.y;
+    float score = 0;
+    if (!current) {
+      score = x * x + y * y;  // the first step: nearest the centre
+    } else {
+      const float forward = x * float(dx) + y * float(dy);
+      const float sideways = std::abs(x * float(dy) - y * float(dx));
+      if (forward <= 0.5f) continue;  // pixels: not ahead of the focus
+      score = forward + kSidewaysWeight * sideways;
+    }
+    if (!best || score < bestScore) best = widget, bestScore = score;
+  }
+  if (best) Focus(best);
+  else if (!current) Focus(nullptr);
+}
+
+void UICanvas::Press(UIButton* widget) {
+  if (UIButton* previous = pressed_.Get()) previous->SetPressed(false);
+  pressed_ = widget;
+  if (widget) widget->SetPressed(true);
+}
+
+void UICanvas::Release(Vec3 screen) {
   UIButton* widget = pressed_.Get();
   pressed_ = nullptr;
   if (!widget) return;
   widget->SetPressed(false);
-  if (WidgetAt(input.PointerPosition()) == widget) widget->Click();
+  if (WidgetAt(screen) == widget) widget->Click();
+}
+
+void UICanvas::Update() {
+  Input& input = world().GetInput();
+  Vec3 focusPoint;
+  if (UIButton* focused = focused_.Get(); focused && !FocusPoint(*focused, focusPoint)) Focus(nullptr);
+  if (input.GetPointerDown()) {
+    Focus(nullptr);
+    Press(WidgetAt(input.PointerPosition()));
+  } else if (int dx = 0, dy = 0; keyboardNavigation && input.NavigateDown(dx, dy) && !input.GetPointer()) {
+    Navigate(dx, dy);
+  }
+  if (input.GetPointerUp()) Release(input.PointerPosition());
+  // Submit goes through the same press and release as a touch at the widget's centre.
+  UIButton* focused = focused_.Get();
+  if (focused && input.GetSubmitDown() && !input.GetPointer() && FocusPoint(*focused, focusPoint)) {
+    Press(focused);
+    Release(focusPoint);
+  }
+  input.SetWidgetFocused(focused_.Get() != nullptr);
 }
 
 void UICanvas::AddChild(Transform& child) { child.SetParent(&transform(), false); }

@@ -29,9 +29,20 @@ class UIButton;
 // over the same widget. A widget (UIButton, UIToggle) is hit through an
 // enabled BoxCollider on its own object, in the canvas's world space; where
 // widgets overlap the one drawn on top takes the touch. One canvas per scene.
+//
+// Keys and gamepads (Input's navigation steps and submit): the widgets that
+// can take the focus are the interactable ones a touch at their centre would
+// reach (so not those whose colliders are off behind a dialog). The first step
+// focuses the one nearest the screen centre, later steps the nearest one in
+// the step's direction; submit presses and releases the focused widget as a
+// touch on it would. Using the pointer drops the focus. The canvas tells Input
+// whether a widget has the focus (Input::WidgetFocused).
 class UICanvas final : public Behaviour {
  public:
   std::string sortingLayer = "UI";
+  // Arrow keys and the d-pad move a focus between widgets. A level turns it
+  // off while it plays, so the controls that jump never press a button.
+  bool keyboardNavigation = true;
 
   std::string_view TypeName() const override { return "UICanvas"; }
   void Fields(FieldVisitor& visitor) override;
@@ -52,6 +63,9 @@ class UICanvas final : public Behaviour {
 
   // The widget a touch at this screen point (pixels, y from the bottom) hits, or nullptr.
   UIButton* WidgetAt(Vec3 screen) const;
+  void SetKeyboardNavigation(bool on);
+  // The widget with the keyboard focus, or nullptr.
+  UIButton* Focused() const { return focused_.Get(); }
   // Makes `child` a child of the canvas keeping its local placement, for
   // interface templates built in reference pixels.
   void AddChild(Transform& child);
@@ -63,8 +77,16 @@ class UICanvas final : public Behaviour {
   void OnActivation(bool active) override;
 
  private:
+  // Where the widget's collider is centred on the screen, if it can take the focus.
+  bool FocusPoint(UIButton& widget, Vec3& screen) const;
+  void Focus(UIButton* widget);
+  void Navigate(int dx, int dy);
+  void Press(UIButton* widget);
+  void Release(Vec3 screen);
+
   int overlayId_ = 0;
   Ref<UIButton> pressed_;
+  Ref<UIButton> focused_;
 };
 
 }  // namespace engine

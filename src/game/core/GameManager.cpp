@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/UICanvas.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/LevelHero.h"
 #include "game/core/LevelObject.h"
@@ -120,6 +121,7 @@ void GameManager::Fields(engine::FieldVisitor& visitor) {
 void GameManager::Start() {
   if (!pauseDialog) FailData("pauseDialog is not set");
   pauseDialog->SetActive(false);
+  SetMenuNavigation(false);
   InitReferences();
   InitFog();
   InitTime();
@@ -214,8 +216,15 @@ void GameManager::SetButtonEnabled(std::string_view tag, bool enabled) const {
       collider->SetEnabled(enabled);
 }
 
+// Keys and the d-pad move between buttons only while the level is paused (its
+// dialogs); in play the same controls jump, and must never press a button.
+void GameManager::SetMenuNavigation(bool on) const {
+  if (auto* canvas = world().FindObjectOfType<engine::UICanvas>()) canvas->SetKeyboardNavigation(on);
+}
+
 void GameManager::SetPause(bool state, bool showDialog, bool levelCompleted) {
   FindDynamicObjects();
+  SetMenuNavigation(state);
   if (state) {
     if (showDialog) pauseDialog->SetActive(true);
     SetButtonEnabled("Pause", false);

@@ -146,6 +146,7 @@ class GameManager : public Base {
   void UpdateHud();
   void FindDynamicObjects();
   std::vector<engine::ObjectRef> FindAll(std::string_view tag) const;
+  void SetMenuNavigation(bool on) const;
   void SetButtonEnabled(std::string_view tag, bool enabled) const;
   // A stored progress list, split on ","; a DataError naming the key for an entry that is not an integer.
   std::vector<int> ReadProgressList(const std::string& key) const;
