@@ -31,25 +31,13 @@
 #include "game/data/JSONManager.h"
 #include "game/data/PrefsManager.h"
 #include "game/services/PlatformManager.h"
+#include "support/TempFolder.h"
 
 namespace gametest {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "nubbo-game-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
+using TempDir = testsupport::TempFolder;
 
 inline void WriteFile(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());

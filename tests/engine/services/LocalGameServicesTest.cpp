@@ -22,6 +22,7 @@
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/RecordingWebBrowser.h"
 #include "engine/services/ServicesPage.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using ::testing::Contains;
@@ -29,18 +30,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "nubbo-services-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
+using TempFolder = testsupport::TempFolder;
 
 // What an answer said, and whether it has come.
 struct Heard {

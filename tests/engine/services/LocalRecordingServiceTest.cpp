@@ -14,6 +14,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/services/LocalRecordingService.h"
 #include "engine/services/RecordingWebBrowser.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::LocalRecordingService;
@@ -48,18 +49,7 @@ class SolidRenderer final : public engine::RenderBackend {
   void SaveScreenshot(const std::filesystem::path&) override {}
 };
 
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "nubbo-clips-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
+using TempFolder = testsupport::TempFolder;
 
 struct Recorder : ::testing::Test {
   TempFolder folder;

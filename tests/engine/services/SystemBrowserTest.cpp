@@ -12,23 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/services/DesktopUser.h"
 #include "engine/services/SystemBrowser.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "nubbo-browser-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
+using TempFolder = testsupport::TempFolder;
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file);

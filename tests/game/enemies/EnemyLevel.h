@@ -28,25 +28,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
 #include "game/core/Parameters.h"
+#include "support/TempFolder.h"
 
 namespace enemytest {
 
 namespace fs = std::filesystem;
 
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "nubbo-enemies-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
+using TempFolder = testsupport::TempFolder;
 
 // The hero as enemies and bosses see it: a position, a state, and the hits it takes.
 class StandInHero : public game::LevelHero {

@@ -27,26 +27,14 @@
 #include "game/input/ControlManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/services/PlatformManager.h"
+#include "support/TempFolder.h"
 
 namespace objecttest {
 
 namespace fs = std::filesystem;
 using State = game::Base::PlayerState;
 
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "nubbo-objects-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-};
+using ScratchDir = testsupport::TempFolder;
 
 inline engine::ComponentRegistry Registry() {
   engine::ComponentRegistry r;

@@ -35,24 +35,14 @@
 #include "game/input/ControlManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/services/PlatformManager.h"
+#include "support/TempFolder.h"
 
 namespace herotest {
 
 namespace fs = std::filesystem;
 using State = game::Base::PlayerState;
 
-struct StoreDir {
-  fs::path path;
-  StoreDir() {
-    std::string pattern = (fs::temp_directory_path() / "nubbo-hero-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~StoreDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
+using StoreDir = testsupport::TempFolder;
 
 inline engine::ComponentRegistry MakeRegistry() {
   engine::ComponentRegistry r;
