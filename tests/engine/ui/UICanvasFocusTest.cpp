@@ -21,6 +21,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIClickListener.h"
+#include "support/UiTestParts.h"
 #include "engine/ui/UIToggle.h"
 
 using namespace engine;
@@ -28,18 +29,8 @@ using Kind = ScriptedInputSource::Kind;
 
 namespace {
 
-struct ClickCounter final : Behaviour, UIClickListener {
-  int clicks = 0;
-  std::string_view TypeName() const override { return "ClickCounter"; }
-  void OnClick() override { ++clicks; }
-};
-
-ProjectSettings UiSettings() {
-  ProjectSettings s;
-  s.layers = {"Default", "UI"};
-  s.sortingLayers = {"Default", "UI"};
-  return s;
-}
+using testsupport::ClickCounter;
+using testsupport::UiSettings;
 
 // A 1280 x 720 screen (the reference size, so canvas pixels are screen pixels
 // from the centre) with four buttons:

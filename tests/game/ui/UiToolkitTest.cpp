@@ -22,6 +22,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIClickListener.h"
+#include "support/UiTestParts.h"
 #include "engine/ui/UITextWrap.h"
 
 using namespace engine;
@@ -30,18 +31,8 @@ using Kind = ScriptedInputSource::Kind;
 
 namespace {
 
-struct ClickCounter final : Behaviour, UIClickListener {
-  int clicks = 0;
-  std::string_view TypeName() const override { return "ClickCounter"; }
-  void OnClick() override { ++clicks; }
-};
-
-ProjectSettings UiSettings() {
-  ProjectSettings s;
-  s.layers = {"Default", "UI"};
-  s.sortingLayers = {"Default", "UI"};
-  return s;
-}
+using testsupport::ClickCounter;
+using testsupport::UiSettings;
 
 struct Toolkit : ::testing::Test {
   VirtualClock clock;
