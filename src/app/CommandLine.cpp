@@ -22,8 +22,14 @@ std::uint64_t ParseCount(std::string_view flag, const std::string& text) {
 std::string CommandLine::Help() {
   return "usage: nubbo [flags]\n"
          "  (no flags)          play in a window\n"
-         "  --headless          run with no window and no sound, on a virtual clock (1/60 s a frame)\n"
+         "  --headless          run with no window and no sound, on a virtual clock (1/60 s a frame);\n"
+         "                      in a level, without --frames, it runs until the level's result is decided\n"
+         "                      (the door reached or the last life lost; at most 2 minutes after the input)\n"
          "  --scene NAME        start in this scene (default: the first scene, \"Splash\")\n"
+         "  --level N           start level N (1-50): its scene; with --map or --scene, that one played as level N\n"
+         "  --map FILE.tmj      play a Tiled map from any folder as a level (with the level base: camera,\n"
+         "                      display, managers); it never writes a real level's progress\n"
+         "  --difficulty D      easy or hard (default: the stored choice; hard on a fresh store)\n"
          "  --frames N          stop after N frames and print a one-line summary of the final state\n"
          "  --input FILE        play the touches of FILE (see README: replays)\n"
          "  --record FILE       save this run's touches to FILE, a replay\n"
@@ -31,7 +37,7 @@ std::string CommandLine::Help() {
          "  --size WxH          window or offscreen size in pixels (default 1280x720)\n"
          "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
          "  --vsync on|off      vertical sync (default on)\n"
-         "  --fps N             frame-rate cap (default 60)\n"
+         "  --fps N             window: frame-rate cap; headless: a frame lasts 1/N s (default 60)\n"
          "  --seed N            seed of the random source (default 1)\n"
          "  --data-dir DIR      keep the store (progress, settings) in DIR\n"
          "                      (default: the user's data folder; headless: a fresh temporary folder)\n"
@@ -55,6 +61,17 @@ RunOptions CommandLine::Parse(int argc, const char* const* argv) {
     else if (a == "--screenshot") o.screenshotFile = value();
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--seed") o.seed = ParseCount(a, value());
+    else if (a == "--map") o.mapFile = value();
+    else if (a == "--level") {
+      const std::uint64_t level = ParseCount(a, value());
+      if (level < 1 || level > std::uint64_t(kLevelCount))
+        throw std::invalid_argument("--level needs a level from 1 to " + std::to_string(kLevelCount));
+      o.level = int(level);
+    } else if (a == "--difficulty") {
+      o.difficulty = value();
+      if (o.difficulty != "easy" && o.difficulty != "hard")
+        throw std::invalid_argument("--difficulty needs easy or hard, not \"" + o.difficulty + "\"");
+    }
     else if (a == "--fps") {
       o.fps = int(ParseCount(a, value()));
       if (o.fps < 1) throw std::invalid_argument("--fps must be at least 1");
@@ -74,6 +91,7 @@ RunOptions CommandLine::Parse(int argc, const char* const* argv) {
     else if (a == "--help" || a == "-h") o.help = true;
     else throw std::invalid_argument("unknown flag \"" + std::string(a) + "\" (try --help)");
   }
+  if (!o.mapFile.empty() && !o.scene.empty()) throw std::invalid_argument("--map and --scene cannot go together");
   return o;
 }
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/LevelStart.h"
+
 namespace app {
 
 // What the player or a script asked for on the command line.
@@ -18,9 +20,15 @@ struct RunOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  int fps = 60;
+  int fps = 60;                   // window: frame-rate cap; headless: a frame is 1/fps s on the virtual clock
+  int level = 0;                  // 1 … 50: start this level (0: none chosen)
+  std::string difficulty;         // "easy", "hard", or empty: the stored choice
+  std::string mapFile;            // a Tiled map from any folder, played as a level
+  std::string traceFile;          // per-frame record of the hero and the level's events
   bool debugDraw = false;
   bool help = false;
+
+  LevelStart::Choice Level() const { return {scene, level, difficulty, mapFile}; }
 };
 
 class CommandLine {
@@ -28,6 +36,8 @@ class CommandLine {
   // Throws std::invalid_argument with a one-line message for bad flags.
   static RunOptions Parse(int argc, const char* const* argv);
   static std::string Help();
+  // The levels of the game.
+  static constexpr int kLevelCount = 50;
 };
 
 }  // namespace app

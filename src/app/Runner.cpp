@@ -1,12 +1,15 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <system_error>
+
+#include "app/LevelWatch.h"
+#include "app/TemporaryFolder.h"
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -39,38 +42,20 @@
 #include "engine/services/WindowDisplayControl.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
-#include "game/core/GameManager.h"
 
 namespace app {
 
 namespace {
 
-constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
-// A headless run with no --frames plays its input and one more second, or 10 s.
+// A headless run with no --frames outside a level plays its input and one more
+// second, or 10 s; in a level it plays until the result is decided, or at most
+// two minutes after its input ends (a hero stuck against a wall).
 constexpr std::uint64_t kHeadlessTailFrames = 60;
 constexpr std::uint64_t kHeadlessDefaultFrames = 600;
+constexpr std::uint64_t kUndecidedLevelFrames = 7200;
 // The desktop's game services keep their database beside the store.
 constexpr const char* kServicesFileName = "services.sqlite3";
 constexpr const char* kClipFileNamePattern = "nubbo-level{level_num}-score{score}-{time}.gif";
-
-// A fresh folder for a headless run's store, removed when the run ends, so
-// tests and replays never touch the player's progress.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nubbo-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder for the store");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // FNV-1a of the exact state dump: equal digests mean equal final states.
 std::string StateDigest(const engine::World& world) {
@@ -92,18 +77,6 @@ std::string HudLine(const engine::World& world) {
   return line;
 }
 
-// The level's result, for the level checker: a level is completed once its
-// controller has computed the stars.
-std::string LevelLine(const engine::World& world) {
-  auto* level = world.FindObjectOfType<game::GameManager>();
-  if (!level) return {};
-  char line[160];
-  std::snprintf(line, sizeof line, "level: completed=%s stars=%d score=%.0f bonus=%.0f",
-                level->starScore > 0 ? "yes" : "no", level->starScore, double(level->score),
-                double(level->timeBonus));
-  return line;
-}
-
 }  // namespace
 
 int Runner::Run() {
@@ -121,6 +94,7 @@ int Runner::Run() {
 int Runner::RunChecked() {
   const RunOptions& o = options_;
   engine::Resources resources = engine::Resources::Default(argv0_);
+  const LevelStart levelStart(o.Level(), resources);
   engine::ProjectSettings settings = engine::ProjectSettingsLoader::Load(resources);
 
   engine::ComponentRegistry registry;
@@ -152,7 +126,7 @@ int Runner::RunChecked() {
   std::unique_ptr<engine::DisplayControl> display;
 
   if (o.headless) {
-    clock = std::make_unique<engine::VirtualClock>(kHeadlessFrameSeconds);
+    clock = std::make_unique<engine::VirtualClock>(1.0 / o.fps);
     audio = std::make_unique<engine::RecordingAudioBackend>(std::function<double()>{}, &resources);
     if (!o.screenshotFile.empty()) renderer = std::make_unique<engine::SdlRenderBackend>(o.width, o.height, resources);
     if (!script) script.emplace();
@@ -221,20 +195,30 @@ int Runner::RunChecked() {
     world.Render().SetDebugDraw(true);
   }
 
-  std::string first = o.scene.empty() ? settings.firstScene : o.scene;
+  std::string first = levelStart.SceneName().empty() ? settings.firstScene : levelStart.SceneName();
   if (first.empty()) throw engine::DataError("project.json", "firstScene", "no first scene to start with");
+  levelStart.BeforeLoad(store);
   world.LoadSceneNow(first);
+  levelStart.AfterLoad(world);
+  LevelWatch watch(world);
 
+  const std::uint64_t inputEnd = script ? script->EndFrame() : 0;
   std::optional<std::uint64_t> frames = o.frames;
-  if (!frames && o.headless)
-    frames = script && script->EndFrame() > 0 ? script->EndFrame() + kHeadlessTailFrames : kHeadlessDefaultFrames;
+  if (!frames && o.headless) frames = inputEnd > 0 ? inputEnd + kHeadlessTailFrames : kHeadlessDefaultFrames;
+  const bool untilDecided = o.headless && !o.frames;
+  std::optional<std::uint64_t> levelEntered;
 
   for (std::uint64_t f = 0; !frames || f < *frames; ++f) {
     // The services' answers arrive at the start of a frame, never inside a call.
     gameServices->Poll();
     recordingService->Poll();
     world.Frame();
+    watch.AfterFrame();
     if (localRecording && renderer) localRecording->CaptureFrame(*renderer, world.time.realtimeSinceStartup);
+    if (untilDecided && watch.InLevel()) {
+      if (!levelEntered) levelEntered = f;
+      frames = watch.Decided() ? f + 1 : std::max(inputEnd, *levelEntered) + kUndecidedLevelFrames;
+    }
     bool last = (frames && f + 1 == *frames) || world.QuitRequested() || (windowInput && windowInput->QuitRequested());
     if (last && renderer && !o.screenshotFile.empty()) renderer->SaveScreenshot(o.screenshotFile);
     if (window) {
@@ -262,7 +246,7 @@ int Runner::RunChecked() {
                   StateDigest(world).c_str());
     engine::Log::Info(line);
     if (std::string hud = HudLine(world); !hud.empty()) engine::Log::Info(hud);
-    if (std::string level = LevelLine(world); !level.empty()) engine::Log::Info(level);
+    if (std::string level = watch.LevelLine(); !level.empty()) engine::Log::Info(level);
   }
   return 0;
 }

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
 #include "app/CommandLine.h"
+#include "engine/store/KeyValueStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -30,6 +33,10 @@ Result RunNubbo(const std::string& args) {
 }
 
 std::string Fixture(const std::string& name) { return std::string(NUBBO_TEST_FIXTURES) + "/runner/" + name; }
+
+const std::filesystem::path kLevels = std::filesystem::path(NUBBO_SOURCE_ASSETS) / "levels";
+
+bool Has(const Result& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
 
 }  // namespace
 
@@ -73,10 +80,68 @@ TEST(Runner, HeadlessScreenshotIsWrittenOffscreen) {
   std::filesystem::remove(shot);
 }
 
+// The small level's door is reached a second and a half after its last touch.
+TEST(Runner, HeadlessLevelRunWithoutFramesLastsUntilTheResultIsDecided) {
+  Result r = RunNubbo("--headless --scene SmallLevel --input " + (kLevels / "SmallLevel.solution").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r, "level: completed=yes outcome=completed frame=380 ")) << r.output;
+  EXPECT_TRUE(Has(r, "frames=381 ")) << r.output;
+  // The final result, not the dialog's count-up: the score is the points at the door.
+  EXPECT_TRUE(Has(r, " score=15000 ")) << r.output;
+  // Hard: one life; the draft level is lost by no one, so it finishes with no touch.
+  Result hard = RunNubbo("--headless --level 2 --difficulty hard");
+  EXPECT_TRUE(Has(hard, "lives=x1")) << hard.output;
+  EXPECT_TRUE(Has(hard, "level: completed=yes")) << hard.output;
+}
+
+TEST(Runner, HeadlessFrameLengthFollowsFps) {
+  Result r = RunNubbo("--headless --scene Fixture --frames 90 --fps 30");
+  EXPECT_TRUE(Has(r, "frames=90 time=2.967 ")) << r.output;
+}
+
+TEST(Runner, ACustomMapFromAnyFolderPlaysAsALevelAndKeepsNoProgress) {
+  testsupport::TempFolder folder;
+  std::filesystem::copy_file(kLevels / "SmallLevel.tmj", folder.path / "Mine.tmj");
+  const std::filesystem::path data = folder.path / "data";
+  Result r = RunNubbo("--headless --map " + (folder.path / "Mine.tmj").string() + " --level 7 --data-dir " +
+                      data.string() + " --input " + (kLevels / "SmallLevel.solution").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r, "summary: scene=Level07 ")) << r.output;
+  EXPECT_TRUE(Has(r, "level: completed=yes")) << r.output;
+  engine::KeyValueStore store(data / "store.sqlite3");
+  for (const char* key : {"STAREASY", "STARHARD", "SCOREEASY", "SCOREHARD"})
+    EXPECT_EQ(store.Get(key).find_first_not_of("0,"), std::string::npos) << key << " = " << store.Get(key);
+
+  // The same level played as itself keeps its stars.
+  Result real = RunNubbo("--headless --level 7 --data-dir " + data.string());
+  ASSERT_EQ(real.exitCode, 0) << real.output;
+  EXPECT_EQ(engine::KeyValueStore(data / "store.sqlite3").Get("STAREASY").rfind("0,0,0,0,0,0,3,", 0), 0u);
+}
+
+TEST(Runner, AnIncompleteMapIsRefusedWithOneLineNamingItsMissingPieces) {
+  testsupport::TempFolder folder;
+  const std::filesystem::path map = folder.path / "Bare.tmj";
+  // A map with terrain in a layer of another name and nothing on it.
+  std::ofstream(map) << R"({"type": "map", "orientation": "orthogonal", "infinite": false, "width": 4, "height": 2,
+    "tilewidth": 32, "tileheight": 32, "tilesets": [],
+    "layers": [{"type": "tilelayer", "name": "Ground", "width": 4, "height": 2, "visible": true,
+                "data": [0, 0, 0, 0, 0, 0, 0, 0]}]})";
+  Result r = RunNubbo("--headless --map " + map.string());
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  for (const char* piece : {"Bare.tmj", "no hero", "no door", "no key", "no tile layer named \"Terrain\""})
+    EXPECT_TRUE(Has(r, piece)) << piece << "\n" << r.output;
+  Result none = RunNubbo("--headless --map " + (folder.path / "Nowhere.tmj").string());
+  EXPECT_EQ(none.exitCode, 2) << none.output;
+  EXPECT_TRUE(Has(none, "Nowhere.tmj: no such map file")) << none.output;
+}
+
 TEST(CommandLine, FlagsAndTheirErrors) {
   const char* good[] = {"nubbo", "--headless", "--scene", "Level01", "--frames", "120", "--size", "800x600",
-                        "--vsync", "off", "--seed", "7"};
-  app::RunOptions o = app::CommandLine::Parse(12, good);
+                        "--vsync", "off", "--seed", "7", "--level", "7", "--difficulty", "easy"};
+  app::RunOptions o = app::CommandLine::Parse(16, good);
+  EXPECT_EQ(o.level, 7);
+  EXPECT_EQ(o.difficulty, "easy");
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.scene, "Level01");
   EXPECT_EQ(o.frames, 120u);
@@ -87,6 +152,10 @@ TEST(CommandLine, FlagsAndTheirErrors) {
                                        {"nubbo", "--frames", "ten"},
                                        {"nubbo", "--size", "800"},
                                        {"nubbo", "--vsync", "maybe"},
+                                       {"nubbo", "--level", "0"},
+                                       {"nubbo", "--level", "51"},
+                                       {"nubbo", "--difficulty", "medium"},
+                                       {"nubbo", "--map", "a.tmj", "--scene", "Level01"},
                                        {"nubbo", "--jump"}})
     EXPECT_THROW(app::CommandLine::Parse(int(bad.size()), bad.data()), std::invalid_argument);
 }

@@ -87,6 +87,12 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view relativePa
   return std::nullopt;
 }
 
+void Resources::Place(std::string_view relativePath, const std::filesystem::path& file) {
+  CheckedRelative(relativePath);
+  std::lock_guard lock(found->mutex);
+  found->paths.insert_or_assign(std::string(relativePath), file);
+}
+
 std::string Resources::ReadText(std::string_view relativePath) const {
   const std::optional<std::filesystem::path> file = Find(relativePath);
   if (!file) throw DataError(std::string(relativePath), "", "missing asset");

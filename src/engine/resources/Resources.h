@@ -34,6 +34,10 @@ class Resources {
 
   const std::vector<std::filesystem::path>& Roots() const { return roots; }
 
+  // Makes `relativePath` name `file`, wherever it lies, ahead of every root: a
+  // designer's map from any folder plays as if it were one of the game's.
+  void Place(std::string_view relativePath, const std::filesystem::path& file);
+
  private:
   // Found files, remembered: sprites are looked up on every animation frame and
   // a file system query each time would cost more than the frame's game logic.

@@ -317,7 +317,7 @@ void GameManager::CompleteLevel() {
   SaveScores();
   SetPause(true, false, true);
   if (!endLevelDialog.Empty()) world().Instantiate(endLevelDialog, engine::Vec3{}, engine::Quat::Identity());
-  if (parameters->difficulty == Difficulty::crunchy) {
+  if (parameters->difficulty == Difficulty::crunchy && !parameters->customMap) {
     for (const BossLevel& boss : kBossLevels) {
       if (boss.levelId != levelId) continue;
       platformManager->ReportAchievement(PlatformManager::GameId(boss.achievementIndex));
@@ -355,10 +355,11 @@ void GameManager::CalcScores() {
 }
 
 void GameManager::SaveScores() {
+  parameters->finalScore = int(timeBonus + score);
+  if (parameters->customMap) return;
   const bool easy = platformManager->GetValue("DIFFICULTY") == "milky";
   SaveScoresDifficulty("EASY");  // every result counts for the easy lists
   if (!easy) SaveScoresDifficulty("HARD");
-  parameters->finalScore = int(timeBonus + score);
 }
 
 void GameManager::SaveScoresDifficulty(const std::string& difficultyStr) {

@@ -118,7 +118,7 @@ class GameManager : public Base {
   // the attempt's play time); with debugScores, seven lines of inputs and results.
   void CalcScores();
   // The "EASY" lists always; the "HARD" ones too unless the stored DIFFICULTY is
-  // exactly "milky". Then Parameters.finalScore = score + time bonus.
+  // exactly "milky"; none for a custom map. Parameters.finalScore = score + time bonus.
   void SaveScores();
   // Keeps the best stars and score of this level in "STAR"+d and "SCORE"+d
   // (never lowers them), reports the summed scores to the leaderboard on the

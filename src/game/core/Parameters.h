@@ -45,6 +45,9 @@ class Parameters : public Base {
   bool musicOn = false;
   bool soundOn = false;
   bool tutorialsOn = false;
+  // A map played from outside the game (the command line's --map) is no level
+  // of it: its results never reach the level's progress.
+  bool customMap = false;
 
   std::string_view TypeName() const override { return "Parameters"; }
   void Fields(engine::FieldVisitor& visitor) override;
