@@ -55,6 +55,7 @@ constexpr std::uint64_t kHeadlessDefaultFrames = 600;
 constexpr std::uint64_t kUndecidedLevelFrames = 7200;
 // The desktop's game services keep their database beside the store.
 constexpr const char* kServicesFileName = "services.sqlite3";
+constexpr const char* kWindowTitle = "Nubbo";
 constexpr const char* kClipFileNamePattern = "nubbo-level{level_num}-score{score}-{time}.gif";
 
 // FNV-1a of the exact state dump: equal digests mean equal final states.
@@ -137,6 +138,7 @@ int Runner::RunChecked() {
   } else {
     clock = std::make_unique<engine::RealClock>();
     engine::WindowOptions wo;
+    wo.title = kWindowTitle;
     wo.width = o.width;
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;

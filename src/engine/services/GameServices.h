@@ -56,6 +56,23 @@ struct SharedPicture {
   std::string description;
 };
 
+// The words of pages the game shows itself (platforms with pages of their own
+// ignore them): in the player's language, with each leaderboard's and
+// achievement's shown name and description by id.
+struct PageTexts {
+  struct Entry {
+    std::string id, name, description;
+  };
+  std::string achievementsTitle = "Achievements";
+  std::string unlocked = "Unlocked";
+  std::string locked = "Locked";
+  std::string noScores = "No scores yet";
+  std::string close = "Tap to close";
+  // Ids absent here show their registered texts.
+  std::vector<Entry> leaderboards;
+  std::vector<Entry> achievements;
+};
+
 // The platform's game services: sign-in, the leaderboards and achievements,
 // their pages, the review page and the share sheet.
 //
@@ -83,6 +100,8 @@ class GameServices {
   virtual void ReportAchievement(const std::string& achievementId, double percent, Answer answer) = 0;
   virtual void ShowLeaderboard(const std::string& leaderboardId, Answer answer) = 0;
   virtual void ShowAchievements(Answer answer) = 0;
+  // The texts the next pages show. Does nothing where pages are the platform's.
+  virtual void SetPageTexts(const PageTexts& texts) { (void)texts; }
 
   // Opens the review page; nothing is answered.
   virtual void OpenReviewPage(const ReviewSettings& settings) = 0;

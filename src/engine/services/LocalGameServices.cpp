@@ -130,22 +130,32 @@ void LocalGameServices::ReportAchievement(const std::string& achievementId, doub
   Reply(answer, succeeded, std::move(refusal));
 }
 
+const PageTexts::Entry* LocalGameServices::Shown(const std::vector<PageTexts::Entry>& entries, const std::string& id) {
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.id == id; });
+  return it == entries.end() ? nullptr : &*it;
+}
+
 PageContent LocalGameServices::LeaderboardPage(const std::string& leaderboardId) const {
   PageContent page;
+  page.footer = texts_.close;
   const LeaderboardDescriptor* board = FindLeaderboard(leaderboardId);
-  page.title = board && !board->description.empty() ? board->description : "Leaderboard";
+  const PageTexts::Entry* shown = Shown(texts_.leaderboards, leaderboardId);
+  page.title = shown && !shown->name.empty()           ? shown->name
+               : board && !board->description.empty() ? board->description
+                                                       : "Leaderboard";
   if (!board || !database_) return page;
   const std::vector<ScoreDatabase::Score> scores =
       database_->TopScores(leaderboardId, settings_.leaderboardRows, board->higherIsBetter);
   for (size_t i = 0; i < scores.size(); ++i)
     page.lines.push_back({std::to_string(i + 1) + ".  " + scores[i].player, std::to_string(scores[i].score),
                           scores[i].player == settings_.playerName});
-  if (scores.empty()) page.lines.push_back({"No scores yet", "", false});
+  if (scores.empty()) page.lines.push_back({texts_.noScores, "", false});
   return page;
 }
 
 PageContent LocalGameServices::AchievementsPage() const {
   PageContent page;
+  page.footer = texts_.close;
   std::vector<AchievementProgress> earned;
   if (database_) earned = database_->Achievements(settings_.playerName);
   int unlocked = 0;
@@ -154,14 +164,18 @@ PageContent LocalGameServices::AchievementsPage() const {
     const double percent = it == earned.end() ? 0 : it->percentComplete;
     const bool done = percent >= a.completedAtPercent;
     unlocked += done ? 1 : 0;
-    const std::string name = a.name.empty() ? a.id : a.name;
-    page.lines.push_back({a.description.empty() ? name : name + "  \xC2\xB7  " + a.description,
-                          done          ? "Unlocked"
+    const PageTexts::Entry* shown = Shown(texts_.achievements, a.id);
+    const std::string& registeredName = a.name.empty() ? a.id : a.name;
+    const std::string& name = shown && !shown->name.empty() ? shown->name : registeredName;
+    const std::string& description = shown && !shown->description.empty() ? shown->description : a.description;
+    page.lines.push_back({description.empty() ? name : name + "  \xC2\xB7  " + description,
+                          done          ? texts_.unlocked
                           : percent > 0 ? std::to_string(int(percent)) + "%"
-                                        : "Locked",
+                                        : texts_.locked,
                           done});
   }
-  page.title = "Achievements  " + std::to_string(unlocked) + " / " + std::to_string(descriptor_.achievements.size());
+  page.title = texts_.achievementsTitle + "  " + std::to_string(unlocked) + " / " +
+               std::to_string(descriptor_.achievements.size());
   return page;
 }
 

@@ -50,6 +50,7 @@ class LocalGameServices final : public GameServices {
   void ReportAchievement(const std::string& achievementId, double percent, Answer answer) override;
   void ShowLeaderboard(const std::string& leaderboardId, Answer answer) override;
   void ShowAchievements(Answer answer) override;
+  void SetPageTexts(const PageTexts& texts) override { texts_ = texts; }
   void OpenReviewPage(const ReviewSettings& settings) override;
   void Share(const SharedPicture& picture, Answer answer) override;
   void Poll() override { answers_.Deliver(); }
@@ -68,6 +69,8 @@ class LocalGameServices final : public GameServices {
   const LeaderboardDescriptor* FindLeaderboard(const std::string& id) const;
   const AchievementDescriptor* FindAchievement(const std::string& id) const;
   void ShowPage(const PageContent& content);
+  // The shown name and description of a registered id.
+  static const PageTexts::Entry* Shown(const std::vector<PageTexts::Entry>& entries, const std::string& id);
 
   LocalGameServicesSettings settings_;
   WebBrowser* browser_;
@@ -77,6 +80,7 @@ class LocalGameServices final : public GameServices {
   bool initialised_ = false;
   bool authenticated_ = false;
   ScoreServiceDescriptor descriptor_;
+  PageTexts texts_;
   ObjectRef page_;
   AnswerQueue answers_;
 };

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/UICanvas.h"
 
 namespace engine {
 
@@ -35,9 +36,10 @@ ServicesPage& ServicesPage::Open(World& world, const PageContent& content, const
 
 void ServicesPage::Build(const PageContent& content, const PageStyle& style) {
   World& w = world();
-  const std::string layer = !style.sortingLayer.empty()          ? style.sortingLayer
-                            : w.Settings().sortingLayers.empty() ? std::string("Default")
-                                                                 : w.Settings().sortingLayers.back();
+  layer_ = !style.sortingLayer.empty()          ? style.sortingLayer
+           : w.Settings().sortingLayers.empty() ? std::string("Default")
+                                                : w.Settings().sortingLayers.back();
+  const std::string& layer = layer_;
   int order = style.orderInLayer;
   auto child = [&](const char* name, Vec3 position) -> GameObject& {
     GameObject& o = w.CreateDormantObject(name);
@@ -80,19 +82,29 @@ void ServicesPage::Build(const PageContent& content, const PageStyle& style) {
   label("Footer", {0, kFooterY, 0}, content.footer, kFooterSize, 0, style.dimText);
 }
 
+std::optional<CameraView> ServicesPage::DrawnThrough() {
+  World& w = world();
+  const Input& input = w.GetInput();
+  // On the interface's layers the page is drawn through the canvas, not the camera.
+  if (const UICanvas* canvas = UICanvas::Find(*this)) {
+    const int canvasLayer = w.Settings().SortingLayerIndex(canvas->sortingLayer);
+    if (canvasLayer >= 0 && w.Settings().SortingLayerIndex(layer_) >= canvasLayer)
+      return canvas->View(input.ScreenWidth(), input.ScreenHeight());
+  }
+  if (const Camera* camera = Camera::Main(w)) return camera->View();
+  return std::nullopt;
+}
+
 void ServicesPage::FollowCamera() {
-  const Camera* camera = Camera::Main(world());
-  if (!camera) return;
-  const Vec3 at = camera->gameObject().transform().Position();
-  const float scale = camera->orthographicSize / kReferenceHalfHeight;
-  transform().SetPosition({at.x, at.y, at.z + kDistanceFromCamera});
+  const std::optional<CameraView> view = DrawnThrough();
+  if (!view) return;
+  const float scale = view->orthographicSize / kReferenceHalfHeight;
+  transform().SetPosition({view->center.x, view->center.y, view->center.z + kDistanceFromCamera});
   transform().SetLocalScale({scale, scale, 1});
   // The shade covers the whole view, whatever its proportions.
-  if (GameObject* shade = shade_.Get()) {
-    const CameraView view = camera->View();
+  if (GameObject* shade = shade_.Get())
     if (auto* r = shade->GetComponent<SpriteRenderer>())
-      r->size = {view.Aspect() * kReferenceHalfHeight * 2 + 2, kReferenceHalfHeight * 2 + 2, 1};
-  }
+      r->size = {view->Aspect() * kReferenceHalfHeight * 2 + 2, kReferenceHalfHeight * 2 + 2, 1};
 }
 
 bool ServicesPage::IsOpen(const World& world) { return world.FindObjectOfType<ServicesPage>() != nullptr; }

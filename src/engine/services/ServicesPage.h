@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/render/CameraView.h"
 
 namespace engine {
 
@@ -43,7 +45,9 @@ struct PageStyle {
 // back-key handlers can ask IsOpen() during their Update and leave it alone.
 //
 // The page is one object tree of engine sprites and labels; laid out for a
-// view 16 units tall and scaled with the camera.
+// view 16 units tall and scaled to the view it is drawn through: the main
+// camera's, or the interface canvas's when its sorting layer is one the
+// canvas draws.
 class ServicesPage final : public Behaviour {
  public:
   static constexpr int kMaxLines = 14;  // more are left out
@@ -66,8 +70,10 @@ class ServicesPage final : public Behaviour {
  private:
   void Build(const PageContent& content, const PageStyle& style);
   void FollowCamera();
+  std::optional<CameraView> DrawnThrough();
 
   ObjectRef shade_;
+  std::string layer_;
   bool closing_ = false;  // touched: closes at the end of this frame
 };
 

@@ -239,6 +239,7 @@ void PlatformManager::ReportAchievement(const std::string& achievementId) {
 void PlatformManager::ShowLeaderboard(const std::string& leaderboardId) {
   Request("ShowLeaderboard " + leaderboardId);
   if (!IsAuthenticated()) return;
+  ApplyPageTexts();
   ScoreServices()->ShowLeaderboard(leaderboardId, Answer(&PlatformManager::ShowNativePageCallback));
 }
 
@@ -249,7 +250,33 @@ void PlatformManager::ShowLeaderboards() {
 void PlatformManager::ShowAchievements() {
   Request("ShowAchievements");
   if (!IsAuthenticated()) return;
+  ApplyPageTexts();
   ScoreServices()->ShowAchievements(Answer(&PlatformManager::ShowNativePageCallback));
+}
+
+void PlatformManager::ApplyPageTexts() {
+  if (!languageManager) languageManager = &RequireWithTag<LanguageManager>("LanguageManager", "LanguageManager");
+  if (!jsonManager) jsonManager = &RequireWithTag<JSONManager>("JSONManager", "JSONManager");
+  engine::PageTexts texts;
+  texts.achievementsTitle = languageManager->GetText("PageAchievements");
+  texts.unlocked = languageManager->GetText("PageUnlocked");
+  texts.locked = languageManager->GetText("PageLocked");
+  texts.noScores = languageManager->GetText("PageNoScores");
+  texts.close = languageManager->GetText("PageClose");
+  // The tables hold English under "Name" and "Desc", other languages under the key with their id.
+  const std::string language = languageManager->GetLanguageId();
+  const std::string suffix = language == LanguageManager::kEnglish ? "" : language;
+  auto inLanguage = [&](const engine::JsonNode& node, const std::string& key) {
+    const std::string translated = suffix.empty() ? "" : TextOf(node[key + suffix]);
+    return translated.empty() ? TextOf(node[key]) : translated;
+  };
+  const engine::JsonNode& boards = jsonManager->leaderboards;
+  for (size_t i = 0; i < boards.Size(); ++i)
+    texts.leaderboards.push_back({GameId(int(i)), inLanguage(boards[i], "Desc"), ""});
+  const engine::JsonNode& table = jsonManager->achievements;
+  for (size_t i = 0; i < table.Size(); ++i)
+    texts.achievements.push_back({GameId(int(i)), inLanguage(table[i], "Name"), inLanguage(table[i], "Desc")});
+  ScoreServices()->SetPageTexts(texts);
 }
 
 void PlatformManager::ShowNativePageCallback(bool succeeded, const std::string& errorMessage) {

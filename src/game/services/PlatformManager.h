@@ -55,7 +55,7 @@ class PlatformManager : public Base {
   static constexpr int kFrameRate = 60;           // frames per second
   static constexpr int kVsyncCount = 1;           // display refreshes per frame
   static constexpr int kPromoImagePixels = 1024;  // longer side of the shared picture
-  static constexpr const char* kShareFileName = "NubboRun 2";
+  static constexpr const char* kShareFileName = "Nubbo";
   static constexpr const char* kReplayAchievement = "00000000-0000-0000-0000-000000000012";
 
   std::string_view TypeName() const override { return "PlatformManager"; }
@@ -142,6 +142,8 @@ class PlatformManager : public Base {
   int StoredCount(const char* key) const;
   // An answer that reaches this component only while it lives.
   engine::GameServices::Answer Answer(void (PlatformManager::*callback)(bool, const std::string&));
+  // Hands the pages their words and the tables' names in the player's language.
+  void ApplyPageTexts();
 
   engine::Ref<Parameters> parameters;
   engine::Ref<LanguageManager> languageManager;

@@ -23,10 +23,11 @@ struct NamedAction {
   void (ActionManager::*run)();
 };
 
-constexpr std::array<NamedAction, 26> kActions{{
+constexpr std::array<NamedAction, 27> kActions{{
     {"Back", &ActionManager::Back},
     {"ResetDeaths", &ActionManager::ResetDeaths},
     {"ShowLeaderboards", &ActionManager::ShowLeaderboards},
+    {"ShowAchievements", &ActionManager::ShowAchievements},
     {"ShareMessage", &ActionManager::ShareMessage},
     {"RateApp", &ActionManager::RateApp},
     {"GoToLevelSelect", &ActionManager::GoToLevelSelect},
@@ -132,6 +133,7 @@ void ActionManager::ResetDeaths() {
 }
 
 void ActionManager::ShowLeaderboards() { platformManager->ShowLeaderboards(); }
+void ActionManager::ShowAchievements() { platformManager->ShowAchievements(); }
 void ActionManager::ShareMessage() { platformManager->SharePost(); }
 void ActionManager::RateApp() { platformManager->RateApp(); }
 void ActionManager::GoToLevelSelect() { uiManager->LoadScene("LevelSelect"); }

@@ -45,6 +45,7 @@ class ActionManager : public Base {
   void Back();
   void ResetDeaths();
   void ShowLeaderboards();
+  void ShowAchievements();
   void ShareMessage();
   void RateApp();
   void GoToLevelSelect();

@@ -299,7 +299,7 @@ TEST_F(PlatformTestWorld, SharePostSendsThePromotionalPictureWithTheTextsOfTheLa
   platform->SharePost();
   ASSERT_EQ(games->SharedPictures().size(), 1u);
   const engine::SharedPicture& post = games->SharedPictures()[0];
-  EXPECT_EQ(post.fileName, "NubboRun 2");
+  EXPECT_EQ(post.fileName, "Nubbo");
   EXPECT_EQ(post.text, "¡Corre, Nubbo!");
   EXPECT_EQ(post.title, "Nubbo");
   EXPECT_EQ(post.description, "Un corredor dulce.");
