@@ -19,11 +19,13 @@
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/RecordingRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/JsonSceneLoader.h"
 #include "engine/scene/ProjectSettingsLoader.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/services/ScriptedRecordingService.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UIButton.h"
@@ -62,7 +64,15 @@ struct RecordingSceneLoader final : engine::SceneLoader {
   std::vector<std::string> loaded;
 };
 
+// What a menu test may add to the plain world: a screen it draws on (recorded)
+// and the desktop's local game services, so that pages open in the world.
+struct MenuWorldOptions {
+  int screenWidth = 0, screenHeight = 0;  // 0: nothing is drawn
+  bool localGameServices = false;
+};
+
 struct MenuTestWorld : ::testing::Test {
+  MenuWorldOptions options;
   gametest::TempDir dir;
   fs::path assets = MakeAssets(dir.path);
   engine::VirtualClock clock;
@@ -74,17 +84,42 @@ struct MenuTestWorld : ::testing::Test {
   engine::World* worldPtr = nullptr;
   engine::RecordingAudioBackend audio{[this] { return worldPtr ? double(worldPtr->time.time) : 0.0; }, &resources};
   RecordingSceneLoader loader{resources};
+  engine::RecordingRenderBackend renderer{options.screenWidth, options.screenHeight};
+  std::unique_ptr<engine::LocalGameServices> localServices = MakeLocalServices();
   engine::World world{MakeServices(), engine::ProjectSettingsLoader::Load(resources), registry};
 
-  MenuTestWorld() {
+  explicit MenuTestWorld(MenuWorldOptions withOptions = {}) : options(withOptions) {
     worldPtr = &world;
+    if (localServices) localServices->AttachWorld(&world);
+    if (options.screenWidth > 0) input.SetScreen(options.screenWidth, options.screenHeight, 96);
     world.SetSceneLoader(&loader);
   }
 
   engine::Services MakeServices() {
     engine::Services services{&clock, &input, nullptr, &audio, &store, &resources};
     services.recording = &recording;
+    if (options.screenWidth > 0) services.renderer = &renderer;
+    services.gameServices = localServices.get();
     return services;
+  }
+
+  std::unique_ptr<engine::LocalGameServices> MakeLocalServices() const {
+    if (!options.localGameServices) return nullptr;
+    engine::LocalGameServicesSettings settings;
+    settings.databaseFile = dir.path / "services.sqlite3";
+    settings.playerName = "Tester";
+    settings.sharedFolder = dir.path / "Pictures";
+    return std::make_unique<engine::LocalGameServices>(std::move(settings), nullptr);
+  }
+
+  // The texts drawn in the last frame with their anchors on the screen.
+  std::vector<engine::RecordingRenderBackend::Call> TextsDrawnLastFrame() const {
+    std::vector<engine::RecordingRenderBackend::Call> texts;
+    for (const auto& call : renderer.Calls()) {
+      if (call.kind == engine::RecordingRenderBackend::Kind::Begin) texts.clear();
+      if (call.kind == engine::RecordingRenderBackend::Kind::Text) texts.push_back(call);
+    }
+    return texts;
   }
 
   static fs::path MakeAssets(const fs::path& folder) {
@@ -94,12 +129,17 @@ struct MenuTestWorld : ::testing::Test {
     return assets;
   }
 
+  // One frame as the runner plays it: the services' answers first.
+  void Step() {
+    if (localServices) localServices->Poll();
+    world.Frame();
+  }
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) world.Frame();
+    for (int i = 0; i < count; ++i) Step();
   }
   // Frames until the world shows `scene` (at most `limit`); true when it does.
   bool RunUntilScene(const std::string& scene, int limit = 600) {
-    for (int i = 0; i < limit && world.SceneName() != scene; ++i) world.Frame();
+    for (int i = 0; i < limit && world.SceneName() != scene; ++i) Step();
     return world.SceneName() == scene;
   }
 
