@@ -187,10 +187,9 @@ TEST(MusicPlayerTest, MusicByLevelAndByScene) {
                 {16, "MusicWorld02"}, {30, "MusicBoss02"}, {31, "MusicWorld03"}, {45, "MusicBoss01"},
                 {46, "MusicWorld04"}, {49, "MusicWorld04"}, {50, "MusicBoss02"},  {51, ""}};
   for (const auto& c : levels) EXPECT_EQ(game::MusicPlayer::LevelMusic(c.level), c.music) << c.level;
-  EXPECT_EQ(game::MusicPlayer::SceneMusic("1.1"), "MusicIntro");
+  EXPECT_EQ(game::MusicPlayer::SceneMusic("Splash"), "MusicIntro");
   EXPECT_EQ(game::MusicPlayer::SceneMusic("About"), "MusicMenu");
   EXPECT_EQ(game::MusicPlayer::SceneMusic("Ending"), "MusicEnding");
-  EXPECT_EQ(game::MusicPlayer::SceneMusic("Splash"), "");
 }
 
 TEST_F(AudioWorld, MusicPlayerStartsTheSceneOrLevelMusic) {

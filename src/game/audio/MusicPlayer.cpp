@@ -31,7 +31,7 @@ std::string MusicPlayer::LevelMusic(int levelId) {
 }
 
 std::string MusicPlayer::SceneMusic(std::string_view sceneName) {
-  if (sceneName == "1.1") return "MusicIntro";
+  if (sceneName == "Splash") return "MusicIntro";
   if (sceneName == "MainMenu" || sceneName == "LevelSelect" || sceneName == "Options" || sceneName == "About")
     return "MusicMenu";
   if (sceneName == "Ending") return "MusicEnding";

@@ -364,7 +364,9 @@ void GameManager::SaveScores() {
 
 void GameManager::SaveScoresDifficulty(const std::string& difficultyStr) {
   const int index = parameters->levelId - 1;
-  const bool hard = parameters->difficulty == Difficulty::crunchy;
+  // The hard lists alone feed the leaderboard and the candy achievements; a
+  // hard run also fills the easy lists, which must not report.
+  const bool hard = difficultyStr == "HARD";
 
   const std::string starKey = "STAR" + difficultyStr;
   std::vector<int> stars = ReadProgressList(starKey);

@@ -258,11 +258,14 @@ void PlatformManager::ApplyPageTexts() {
   if (!languageManager) languageManager = &RequireWithTag<LanguageManager>("LanguageManager", "LanguageManager");
   if (!jsonManager) jsonManager = &RequireWithTag<JSONManager>("JSONManager", "JSONManager");
   engine::PageTexts texts;
-  texts.achievementsTitle = languageManager->GetText("PageAchievements");
-  texts.unlocked = languageManager->GetText("PageUnlocked");
-  texts.locked = languageManager->GetText("PageLocked");
-  texts.noScores = languageManager->GetText("PageNoScores");
-  texts.close = languageManager->GetText("PageClose");
+  auto word = [&](std::string& text, const char* textId) {
+    if (std::string found = languageManager->GetText(textId); !found.empty()) text = std::move(found);
+  };
+  word(texts.achievementsTitle, "PageAchievements");
+  word(texts.unlocked, "PageUnlocked");
+  word(texts.locked, "PageLocked");
+  word(texts.noScores, "PageNoScores");
+  word(texts.close, "PageClose");
   // The tables hold English under "Name" and "Desc", other languages under the key with their id.
   const std::string language = languageManager->GetLanguageId();
   const std::string suffix = language == LanguageManager::kEnglish ? "" : language;

@@ -1,5 +1,8 @@
 #include "game/ui/ActionManager.h"
 
+#include "game/ui/CandyCounterLabel.h"
+#include "game/ui/StarCounterLabel.h"
+
 #include <array>
 #include <cmath>
 
@@ -9,9 +12,11 @@
 #include "game/data/JSONManager.h"
 #include "game/data/LanguageManager.h"
 #include "game/services/PlatformManager.h"
+#include "game/ui/CandyCounterLabel.h"
 #include "game/ui/MenuDeathsContainer.h"
 #include "game/ui/MenuDifficultyContainer.h"
 #include "game/ui/MenuLevelContainer.h"
+#include "game/ui/StarCounterLabel.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -23,11 +28,13 @@ struct NamedAction {
   void (ActionManager::*run)();
 };
 
-constexpr std::array<NamedAction, 27> kActions{{
+constexpr std::array<NamedAction, 29> kActions{{
     {"Back", &ActionManager::Back},
     {"ResetDeaths", &ActionManager::ResetDeaths},
     {"ShowLeaderboards", &ActionManager::ShowLeaderboards},
     {"ShowAchievements", &ActionManager::ShowAchievements},
+    {"SetDifficultyEasy", &ActionManager::SetDifficultyEasy},
+    {"SetDifficultyHard", &ActionManager::SetDifficultyHard},
     {"ShareMessage", &ActionManager::ShareMessage},
     {"RateApp", &ActionManager::RateApp},
     {"GoToLevelSelect", &ActionManager::GoToLevelSelect},
@@ -150,8 +157,19 @@ void ActionManager::SelectLeft() {
   if (auto* container = FindWithTag<MenuLevelContainer>("LevelContainer")) container->PageLeft();
 }
 
+void ActionManager::SetDifficultyEasy() {
+  if (parameters->GetDifficulty() != Difficulty::milky) SwitchDifficulty();
+}
+
+void ActionManager::SetDifficultyHard() {
+  if (parameters->GetDifficulty() != Difficulty::crunchy) SwitchDifficulty();
+}
+
 void ActionManager::SwitchDifficulty() {
   if (auto* container = FindWithTag<MenuDifficultyContainer>("DifficultyContainer")) container->Switch();
+  // The main menu's counters show the chosen difficulty's progress.
+  if (auto* stars = world().FindObjectOfType<StarCounterLabel>()) stars->InitLabel();
+  if (auto* candies = world().FindObjectOfType<CandyCounterLabel>()) candies->InitLabel();
   if (parameters->GetDifficulty() == Difficulty::milky)
     uiManager->CreateDialog("EasyMode", "EasyLimits", "Ok", "CloseDialog", "", "");
   PlayClick();

@@ -46,6 +46,9 @@ class ActionManager : public Base {
   void ResetDeaths();
   void ShowLeaderboards();
   void ShowAchievements();
+  // The difficulty buttons: choosing the chosen side changes nothing.
+  void SetDifficultyEasy();
+  void SetDifficultyHard();
   void ShareMessage();
   void RateApp();
   void GoToLevelSelect();

@@ -1,6 +1,8 @@
 #include "game/ui/SystemManager.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/services/ServicesPage.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameManager.h"
 #include "game/ui/ActionManager.h"
@@ -21,8 +23,26 @@ void SystemManager::Update() {
 }
 
 void SystemManager::HandleBackButton() {
+  if (engine::ServicesPage::IsOpen(world())) return;  // the page takes the key
+  if (TogglePauseByBackKey()) return;
   if (!actionManager) InitReferences();
   if (actionManager) actionManager->PerformAction("Back", 0);
+}
+
+bool SystemManager::TogglePauseByBackKey() {
+  FindLevelController();
+  GameManager* level = gameManager.Get();
+  if (!level) return false;
+  if (!level->GetPause()) {
+    level->SetPause(true, true, false);
+    return true;
+  }
+  // Paused by its dialog: Escape again continues. A finished level's own
+  // dialog leaves the key to "Back".
+  const engine::GameObject* dialog = level->pauseDialog.Get();
+  if (!dialog || !dialog->ActiveSelf()) return false;
+  level->SetPause(false, true, false);
+  return true;
 }
 
 void SystemManager::FindLevelController() {

@@ -11,7 +11,9 @@ class GameManager;
 class UIManager;
 
 // The application's life events, on the kept managers: the back key (Escape,
-// a gamepad's B) runs "Back"; going to the background (the window losing
+// a gamepad's B) pauses a level in play with its pause dialog and continues it
+// from there (the dialog's exit button leaves the level), and elsewhere runs
+// "Back"; going to the background (the window losing
 // focus or being minimised) pauses a running level with its pause dialog and
 // flushes the store; coming back leaves the level paused; quitting flushes the
 // store. Notifications in the first 2 s after start-up are ignored: windows
@@ -37,6 +39,8 @@ class SystemManager : public Base {
  private:
   void FlushStore() const;
   void FindLevelController();
+  // Whether the back key paused or continued a level.
+  bool TogglePauseByBackKey();
 
   engine::Ref<ActionManager> actionManager;
   engine::Ref<UIManager> uiManager;

@@ -1,5 +1,7 @@
 #include "game/ui/TimedSceneChange.h"
 
+#include "game/ui/UIManager.h"
+
 namespace game {
 
 void TimedSceneChange::Fields(engine::FieldVisitor& visitor) {
@@ -11,7 +13,10 @@ void TimedSceneChange::Start() { endTime = float(world().time.realtimeSinceStart
 
 void TimedSceneChange::Update() {
   if (float(world().time.realtimeSinceStartup) < endTime) return;
-  if (!nextSceneName.empty()) world().LoadScene(nextSceneName);
+  if (!nextSceneName.empty()) {
+    if (auto* ui = FindWithTag<UIManager>("UIManager")) ui->RememberSceneChange(nextSceneName);
+    world().LoadScene(nextSceneName);
+  }
   world().Destroy(gameObject());
 }
 

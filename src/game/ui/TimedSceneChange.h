@@ -8,8 +8,9 @@ namespace game {
 
 // A self-removing timer for screens that move on by themselves (the splash):
 // `time` seconds of real time after it starts it loads `nextSceneName`
-// directly (no fade, no scene memory; "" loads nothing), then removes its own
-// object.
+// directly (no fade; "" loads nothing), then removes its own object. The
+// interface remembers the change like any other, so that Back from the next
+// scenes leads where the player came from, never to the splash.
 class TimedSceneChange : public Base {
  public:
   float time = 0;              // seconds

@@ -28,7 +28,12 @@ void UIManager::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("dialogOption", dialogOption);
 }
 
-void UIManager::Start() { EnsureReferences(); }
+void UIManager::Start() {
+  EnsureReferences();
+  // The run's first scene, whichever the command line chose: a level started
+  // directly is a level for the pause on focus loss and the back key.
+  if (loadedScenePre.empty() && !world().SceneName().empty()) loadedScene = world().SceneName();
+}
 
 void UIManager::InitReferences() {
   referencesFound = true;
@@ -53,10 +58,19 @@ void UIManager::Update() {
 void UIManager::LoadScene(std::string sceneId) {
   EnsureReferences();
   if (parameters && parameters->debug) engine::Log::Info("=> Loading scene " + sceneId);
-  loadedScenePre = loadedScene.starts_with(kLevelScenePrefix) ? "MainMenu" : loadedScene;
-  loadedScene = std::move(sceneId);
+  Remember(std::move(sceneId));
   ShowBlackFade();
   Invoke("SwitchScene", kSceneSwitchDelay, [this] { SwitchScene(); });
+}
+
+void UIManager::Remember(std::string sceneId) {
+  loadedScenePre = loadedScene.starts_with(kLevelScenePrefix) ? "MainMenu" : loadedScene;
+  loadedScene = std::move(sceneId);
+}
+
+void UIManager::RememberSceneChange(std::string sceneId) {
+  Remember(std::move(sceneId));
+  composedScene = false;  // the new scene's menu entry, at its first frame
 }
 
 void UIManager::ShowBlackFade() {

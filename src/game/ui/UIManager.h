@@ -48,6 +48,8 @@ class UIManager : public Base {
 
   // By value: callers pass the remembered scene itself ("Back").
   void LoadScene(std::string sceneId);
+  // Keeps the scene memory for a change made without LoadScene (no fade).
+  void RememberSceneChange(std::string sceneId);
   void ShowBlackFade();
   void SwitchScene();
   void ComposeScene();
@@ -77,6 +79,7 @@ class UIManager : public Base {
   void InitReferences();
 
  private:
+  void Remember(std::string sceneId);
   void EnsureReferences();
 
   engine::Ref<Parameters> parameters;

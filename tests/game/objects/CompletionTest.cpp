@@ -157,7 +157,7 @@ TEST_F(Completion, EasyCompletionTouchesOnlyTheEasyListsAndReportsNothing) {
   EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(Completion, HardCompletionUpdatesBothListsAndReportsEachSum) {
+TEST_F(Completion, HardCompletionUpdatesBothListsAndReportsOnlyTheHardSum) {
   Play(7, "crunchy", [&] {
     std::vector<int> scores(50, 0);
     scores[0] = 1000;  // another level's best on the easy list only
@@ -167,8 +167,8 @@ TEST_F(Completion, HardCompletionUpdatesBothListsAndReportsEachSum) {
   EXPECT_EQ(Stored("SCOREEASY")[6], 12000);
   EXPECT_EQ(Stored("SCOREHARD")[6], 12000);
   EXPECT_EQ(Stored("STARHARD")[6], 3);
-  // First the easy sum, then the hard sum, to the total-score leaderboard.
-  EXPECT_THAT(Reports(), ElementsAre("ReportScore 13000 " + Id(0), "ReportScore 12000 " + Id(0)));
+  // The leaderboard is the hard difficulty's: the easy list's sum is never reported.
+  EXPECT_THAT(Reports(), ElementsAre("ReportScore 12000 " + Id(0)));
   EXPECT_EQ(store.Get("CANDYHARD"), ZeroList());  // no candy in this attempt
 }
 
@@ -183,10 +183,9 @@ TEST_F(Completion, CandyTotalAndTheHighestCandyAchievementOnTheHardDifficulty) {
   Finish(30, 10000, true);
   EXPECT_EQ(Stored("CANDYHARD")[11], 1);
   EXPECT_EQ(Stored("CANDYEASY")[11], 1);
-  // The easy pass comes first: 30 easy candies (achievement 3), then 20 hard ones (achievement 2).
+  // 30 easy candies earn nothing: only the 20 hard ones count (achievement 2, not 3).
   EXPECT_EQ(store.Get("CANDYTOTAL"), "20");
-  EXPECT_THAT(Reports(), ElementsAre(::testing::StartsWith("ReportScore"), "ReportAchievement " + Id(3),
-                                     ::testing::StartsWith("ReportScore"), "ReportAchievement " + Id(2)));
+  EXPECT_THAT(Reports(), ElementsAre(::testing::StartsWith("ReportScore"), "ReportAchievement " + Id(2)));
 }
 
 TEST_F(Completion, CandyBelowTenReportsNoAchievementButKeepsTheTotal) {

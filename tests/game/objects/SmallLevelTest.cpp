@@ -58,8 +58,7 @@ TEST(SmallLevel, SolutionFinishesTheLevelOnTheHardDifficulty) {
   for (const char* key : {"STARHARD", "SCOREHARD", "CANDYHARD", "STAREASY", "SCOREEASY", "CANDYEASY", "CANDYTOTAL"})
     RecordProperty(key, level.store.Get(key));  // the stored progress, in the test report
   const std::string board = game::PlatformManager::GameId(0);
-  EXPECT_THAT(level.Reports(), ElementsAre("ReportScore " + std::to_string(total) + " " + board,
-                                           "ReportScore " + std::to_string(total) + " " + board));
+  EXPECT_THAT(level.Reports(), ElementsAre("ReportScore " + std::to_string(total) + " " + board));
 }
 
 TEST(SmallLevel, SolutionOnTheEasyDifficultyFillsOnlyTheEasyLists) {

@@ -46,7 +46,7 @@ TEST_F(NamedActions, AnUnknownNameRunsNothingAndEveryActionNameIsKnown) {
   Actions().PerformAction("gotooptions", 0);
   Frames(30);
   EXPECT_TRUE(loader.loaded.empty());
-  EXPECT_EQ(game::ActionManager::ActionNames().size(), 26u);
+  EXPECT_EQ(game::ActionManager::ActionNames().size(), 29u);
   for (const std::string& name : game::ActionManager::ActionNames()) EXPECT_TRUE(game::ActionManager::IsAction(name));
 }
 
@@ -103,6 +103,31 @@ TEST_F(NamedActions, SwitchingToEasyShowsTheEasyModeNoticeAndSwitchingToHardDoes
   EXPECT_EQ(Stored("DIFFICULTY"), "crunchy");
   EXPECT_EQ(Ui().GetDialog(), nullptr);
   EXPECT_EQ(Clicks(), clicks + 2);
+}
+
+TEST_F(NamedActions, TappingADifficultySideChoosesItAndTheCountersFollow) {
+  SetStored("STAREASY", List({3, 3, 2}));
+  SetStored("STARHARD", List({1}));
+  SetStored("CANDYEASY", List({1, 1}));
+  world.LoadSceneNow("Splash");  // as the game launches: easy for a new player
+  ASSERT_TRUE(RunUntilScene("MainMenu", 200));
+  Frames(20);
+  EXPECT_EQ(TextOf(Named("StarCounter")), "8 / 150");
+  EXPECT_EQ(TextOf(Named("CandyCounter")), "2 / 50");
+
+  Tap(Named("Easy"));  // the chosen side: nothing changes
+  EXPECT_EQ(Params().GetDifficulty(), game::Base::Difficulty::milky);
+  EXPECT_EQ(Ui().GetDialog(), nullptr);
+  Tap(Named("Hard"));
+  EXPECT_EQ(Params().GetDifficulty(), game::Base::Difficulty::crunchy);
+  EXPECT_EQ(TextOf(Named("StarCounter")), "1 / 150");
+  EXPECT_EQ(TextOf(Named("CandyCounter")), "0 / 50");
+  Tap(Named("Hard"));
+  EXPECT_EQ(Params().GetDifficulty(), game::Base::Difficulty::crunchy);
+  Tap(Named("Easy"));
+  EXPECT_EQ(Params().GetDifficulty(), game::Base::Difficulty::milky);
+  EXPECT_EQ(TextOf(Named("StarCounter")), "8 / 150");
+  EXPECT_NE(Ui().GetDialog(), nullptr);  // the easy mode's notice
 }
 
 TEST_F(NamedActions, TurningSoundOffPlaysNoClickAndTurningItOnDoes) {

@@ -24,11 +24,9 @@ struct Lifecycle : MenuTestWorld {
 };
 
 TEST_F(Lifecycle, GoingToTheBackgroundInTheFirstTwoSecondsIsIgnored) {
-  world.LoadSceneNow("Level01");
+  world.LoadSceneNow("Level01");  // started directly, as from the command line: still a level
   Frames(2);
-  ASSERT_EQ(Ui().GetLoadedScene(), "Splash");  // started directly: no scene memory
-  Ui().LoadScene("Level01");                   // remember it as a level, as the selection would
-  ASSERT_TRUE(RunUntilScene("Level01"));
+  ASSERT_EQ(Ui().GetLoadedScene(), "Level01");
   ASSERT_LT(world.time.realtimeSinceStartup, 1.0);
   SetStored("PLAYS", "7");
   ASSERT_GT(WalBytes(), 0u);
@@ -75,20 +73,37 @@ TEST_F(Lifecycle, InTheLevelSelectionNothingIsPausedButTheStoreIsFlushed) {
   EXPECT_EQ(world.FindWithTag("GameManager"), nullptr);
 }
 
-TEST_F(Lifecycle, TheBackKeyRunsBack) {
-  world.LoadSceneNow("MainMenu");
-  Frames(1);
-  Ui().LoadScene("MainMenu");  // the splash's own change leaves no memory: remember the main menu
-  ASSERT_TRUE(RunUntilScene("MainMenu"));
-  Ui().LoadScene("Options");
-  ASSERT_TRUE(RunUntilScene("Options"));
-  Event(Kind::Back);
-  EXPECT_EQ(Ui().GetLoadedScene(), "MainMenu");
-  ASSERT_TRUE(RunUntilScene("MainMenu"));
+TEST_F(Lifecycle, AfterTheSplashTheBackKeyLeadsFromEachMenuToTheMainMenu) {
+  world.LoadSceneNow("Splash");  // as the game launches
+  ASSERT_TRUE(RunUntilScene("MainMenu", 200));
+  for (const char* menu : {"Options", "About", "LevelSelect"}) {
+    Ui().LoadScene(menu);
+    ASSERT_TRUE(RunUntilScene(menu)) << menu;
+    Frames(2);
+    Event(Kind::Back);
+    EXPECT_EQ(Ui().GetLoadedScene(), "MainMenu") << menu;
+    ASSERT_TRUE(RunUntilScene("MainMenu")) << menu;
+  }
   Event(Kind::Back);  // on the main menu: nothing
   Frames(30);
   EXPECT_EQ(world.SceneName(), "MainMenu");
   EXPECT_EQ(Ui().GetLoadedScene(), "MainMenu");
+  EXPECT_EQ(loader.loaded.back(), "MainMenu");  // the splash never came back
+}
+
+TEST_F(Lifecycle, EscapeInALevelPausesItAndEscapeAgainContinues) {
+  world.LoadSceneNow("Level01");  // started directly, as from the command line
+  Frames(30);
+  Event(Kind::Back);
+  ASSERT_TRUE(Level().GetPause());
+  EXPECT_TRUE(Level().pauseDialog->ActiveSelf());
+  EXPECT_EQ(world.SceneName(), "Level01");
+  Frames(30);
+  Event(Kind::Back);
+  EXPECT_FALSE(Level().GetPause());
+  EXPECT_FALSE(Level().pauseDialog->ActiveSelf());
+  Frames(30);
+  EXPECT_EQ(world.SceneName(), "Level01");  // the run goes on: leaving is the dialog's exit button
 }
 
 TEST_F(Lifecycle, QuittingFlushesTheStore) {
@@ -102,7 +117,7 @@ TEST_F(Lifecycle, QuittingFlushesTheStore) {
   EXPECT_EQ(WalBytes(), 0u);
 }
 
-TEST_F(Lifecycle, TheSplashMovesOnByItselfWithoutSceneMemory) {
+TEST_F(Lifecycle, TheSplashMovesOnByItselfAndTheChangeIsRemembered) {
   world.LoadSceneNow("Splash");
   Frames(1);
   auto& timer = *world.FindObjectOfType<game::TimedSceneChange>();
@@ -110,8 +125,19 @@ TEST_F(Lifecycle, TheSplashMovesOnByItselfWithoutSceneMemory) {
   Frames(100);
   EXPECT_EQ(world.SceneName(), "Splash");
   EXPECT_TRUE(RunUntilScene("MainMenu", 40));
-  EXPECT_EQ(Ui().GetLoadedScene(), "Splash");
-  EXPECT_EQ(Ui().GetLoadedScenePre(), "");
+  EXPECT_EQ(Ui().GetLoadedScene(), "MainMenu");
+  EXPECT_EQ(Ui().GetLoadedScenePre(), "Splash");
+  Frames(1);
+  EXPECT_EQ(Ui().GetLoadedSceneMusic(), "MusicMenu");  // the main menu's entry, not the splash's
+}
+
+TEST_F(Lifecycle, TheSplashPlaysTheIntroMusicAndTheMainMenuItsOwn) {
+  world.LoadSceneNow("Splash");
+  Frames(2);
+  EXPECT_EQ(audio.MusicClip(), "MusicIntro");
+  ASSERT_TRUE(RunUntilScene("MainMenu", 200));
+  Frames(2);
+  EXPECT_EQ(audio.MusicClip(), "MusicMenu");
 }
 
 TEST_F(Lifecycle, ATimerWithoutANextSceneOnlyRemovesItself) {

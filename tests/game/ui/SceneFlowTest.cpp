@@ -113,7 +113,7 @@ TEST_F(SceneFlow, ADialogIsFilledALittleLaterAndCoversTheMenuUntilRemoved) {
 
   // Touches reach the dialog's button, not the menu behind it.
   Tap(Named("Play"));
-  EXPECT_EQ(Ui().GetLoadedScene(), "Splash");
+  EXPECT_EQ(Ui().GetLoadedScene(), "MainMenu");  // no change to the level selection
   Tap(*world.FindWithTag("DialogOkButton"));
   Frames(10);  // "CloseDialog" waits 0.2 s
   EXPECT_NE(world.FindWithTag("Dialog"), nullptr);
