@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS  ?=
+LEVELS ?=
 
-.PHONY: run test build setup bench clean
+.PHONY: run test build setup bench clean levels
 
 setup:
 	@scripts/setup.sh
@@ -17,6 +18,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The level report: every level against the level design guide's figures.
+levels: build
+	@tools/level-report $(LEVELS)
 
 bench: build
 	@./$(BUILD)/engine_bench

@@ -31,6 +31,8 @@ std::string CommandLine::Help() {
          "                      display, managers); it never writes a real level's progress\n"
          "  --difficulty D      easy or hard (default: the stored choice; hard on a fresh store)\n"
          "  --frames N          stop after N frames and print a one-line summary of the final state\n"
+         "  --trace FILE        write the level run as CSV, a line a frame: the hero's position, velocity,\n"
+         "                      state and lives, and the frame's touches, hits, deaths, pick-ups, result\n"
          "  --input FILE        play the touches of FILE (see README: replays)\n"
          "  --record FILE       save this run's touches to FILE, a replay\n"
          "  --screenshot FILE   write the last frame as a PNG (headless: drawn offscreen)\n"
@@ -62,6 +64,7 @@ RunOptions CommandLine::Parse(int argc, const char* const* argv) {
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--seed") o.seed = ParseCount(a, value());
     else if (a == "--map") o.mapFile = value();
+    else if (a == "--trace") o.traceFile = value();
     else if (a == "--level") {
       const std::uint64_t level = ParseCount(a, value());
       if (level < 1 || level > std::uint64_t(kLevelCount))

@@ -10,6 +10,7 @@
 
 #include "app/LevelWatch.h"
 #include "app/TemporaryFolder.h"
+#include "app/TraceWriter.h"
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -203,6 +204,8 @@ int Runner::RunChecked() {
   world.LoadSceneNow(first);
   levelStart.AfterLoad(world);
   LevelWatch watch(world);
+  std::optional<TraceWriter> trace;
+  if (!o.traceFile.empty()) trace.emplace(o.traceFile);
 
   const std::uint64_t inputEnd = script ? script->EndFrame() : 0;
   std::optional<std::uint64_t> frames = o.frames;
@@ -216,6 +219,7 @@ int Runner::RunChecked() {
     recordingService->Poll();
     world.Frame();
     watch.AfterFrame();
+    if (trace) trace->Write(watch);
     if (localRecording && renderer) localRecording->CaptureFrame(*renderer, world.time.realtimeSinceStartup);
     if (untilDecided && watch.InLevel()) {
       if (!levelEntered) levelEntered = f;

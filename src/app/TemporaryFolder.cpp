@@ -7,8 +7,8 @@
 
 namespace app {
 
-TemporaryFolder::TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "nubbo-XXXXXX").string();
+TemporaryFolder::TemporaryFolder(const std::filesystem::path& parent) {
+  std::string pattern = ((parent.empty() ? std::filesystem::temp_directory_path() : parent) / "nubbo-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder in " + pattern);
   path_ = pattern;
 }

@@ -7,7 +7,8 @@ namespace app {
 // in it when this goes: a headless run's store, a custom map's scene file.
 class TemporaryFolder {
  public:
-  TemporaryFolder();
+  // In `parent`, or the system's temporary folder when that is empty.
+  explicit TemporaryFolder(const std::filesystem::path& parent = {});
   ~TemporaryFolder();
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;

@@ -153,6 +153,13 @@ std::uint64_t ScriptedInputSource::EndFrame() const {
   return events_.empty() ? 0 : events_.rbegin()->first + 1;
 }
 
+std::vector<ScriptedInputSource::Event> ScriptedInputSource::Events() const {
+  std::vector<Event> events;
+  events.reserve(events_.size());
+  for (const auto& [frame, e] : events_) events.push_back(e);
+  return events;
+}
+
 std::string ScriptedInputSource::ToText() const {
   std::ostringstream out;
   out << "screen " << width_ << ' ' << height_ << ' ' << dpi_ << '\n';

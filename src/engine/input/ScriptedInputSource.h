@@ -43,6 +43,8 @@ class ScriptedInputSource final : public InputSource {
   void Poll(Input& input, std::uint64_t frame) override;
   // The frame after the last event: a run needs at least this many frames.
   std::uint64_t EndFrame() const;
+  // Every event, by frame (events of one frame in the order they were added).
+  std::vector<Event> Events() const;
   // Writes the events back in the text format (what a recorder saves).
   std::string ToText() const;
 
