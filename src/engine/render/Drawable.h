@@ -4,6 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Vec3.h"
+#include "engine/render/CameraView.h"
 
 namespace engine {
 
@@ -31,8 +32,20 @@ class DrawContext {
  public:
   virtual ~DrawContext() = default;
   virtual void Sprite(const SpriteDraw& sprite) = 0;
+  // A picture made at run time from its SVG text, drawn as a sprite named
+  // `sprite.sprite` (the same name must always come with the same text).
+  virtual void Picture(const SpriteDraw& sprite, std::string_view svg) {
+    (void)svg;
+    Sprite(sprite);
+  }
   virtual void Text(const TextDraw& text) = 0;
   virtual void Line(Vec3 from, Vec3 to, Color color) = 0;  // world space, one pixel wide
+  // The view being drawn through (for drawables that follow the camera or snap
+  // to pixels); a context without a camera gives the default view.
+  virtual const CameraView& View() const {
+    static constexpr CameraView kDefaultView{};
+    return kDefaultView;
+  }
 };
 
 // Order of drawing: sorting layer, then order in layer, then depth (a larger z

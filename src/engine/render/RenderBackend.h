@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/Color.h"
 #include "engine/core/Vec3.h"
@@ -26,6 +27,13 @@ class RenderBackend {
 
   // Throws DataError when the sprite's picture is missing or unreadable.
   virtual void DrawSprite(const CameraView& view, const SpriteDraw& sprite) = 0;
+  // A picture made at run time from its SVG text (DrawContext::Picture); a
+  // backend that rasterises nothing draws it as the sprite it names. Its
+  // texture is kept only while it is drawn.
+  virtual void DrawPicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) {
+    (void)svg;
+    DrawSprite(view, sprite);
+  }
   virtual void DrawText(const CameraView& view, const TextDraw& text) = 0;
   virtual void DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) = 0;
 

@@ -21,8 +21,10 @@ class ViewContext final : public DrawContext {
  public:
   ViewContext(RenderBackend& backend, const CameraView& view) : backend_(backend), view_(view) {}
   void Sprite(const SpriteDraw& sprite) override { backend_.DrawSprite(view_, sprite); }
+  void Picture(const SpriteDraw& sprite, std::string_view svg) override { backend_.DrawPicture(view_, sprite, svg); }
   void Text(const TextDraw& text) override { backend_.DrawText(view_, text); }
   void Line(Vec3 from, Vec3 to, Color color) override { backend_.DrawLine(view_, from, to, color); }
+  const CameraView& View() const override { return view_; }
 
  private:
   RenderBackend& backend_;

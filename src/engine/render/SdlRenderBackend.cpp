@@ -25,7 +25,7 @@ constexpr int kRasterStepsPerOctave = 4;
 constexpr int kLargestRaster = 4096;       // pixels; also bounded by the renderer's limit
 constexpr int kLargestTextLine = 512;      // pixels of one line of text
 constexpr int kFontReferencePoints = 64;   // size the font is measured at
-constexpr std::uint64_t kTextKeepFrames = 300;  // an unused text texture goes after this many frames
+constexpr std::uint64_t kTextKeepFrames = 300;  // an unused text (or run-time picture) texture goes after this many frames
 
 int RasterBucket(float pixels) {
   pixels = std::min(pixels, float(kLargestRaster));
@@ -64,6 +64,8 @@ using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 struct SpriteTexture {
   TexturePtr texture;
   int width = 0, height = 0;
+  bool madeAtRunTime = false;      // from SpriteDraw::svg: dropped when unused
+  std::uint64_t lastUsedFrame = 0;
 };
 
 struct TextTexture {
@@ -123,14 +125,16 @@ struct SdlRenderBackend::Impl {
   }
 
   // The sprite's texture, at least as big as needed when the renderer allows it.
-  const SpriteTexture& Sprite(std::string_view name, float neededWidth, float neededHeight) {
+  // `svg` is the picture's text when it was made at run time, else empty.
+  const SpriteTexture& Sprite(std::string_view name, std::string_view svg, float neededWidth, float neededHeight) {
     // Half a pixel of slack so rounding never triggers a new raster.
     auto it = sprites.find(name);
     int target;
     if (it == sprites.end()) {
       target = RasterBucket(std::max(neededWidth, neededHeight));
     } else {
-      const SpriteTexture& have = it->second;
+      SpriteTexture& have = it->second;
+      have.lastUsedFrame = frame;
       if (neededWidth <= float(have.width) + 0.5f && neededHeight <= float(have.height) + 0.5f) return have;
       // The picture's own proportions are known now: grow the longer side.
       float grow = std::max(neededWidth / float(have.width), neededHeight / float(have.height));
@@ -139,18 +143,26 @@ struct SdlRenderBackend::Impl {
     target = std::min(target, largestTexture);
     if (it != sprites.end() && target <= std::max(it->second.width, it->second.height)) return it->second;
 
-    const std::string relative = "sprites/" + std::string(name) + ".svg";
-    std::optional<std::filesystem::path> file = resources.Find(relative);
-    if (!file) throw DataError(relative, "sprite \"" + std::string(name) + "\"", "missing asset");
-    SDL_RWops* rw = SDL_RWFromFile(file->c_str(), "rb");
-    if (!rw) throw DataError(file->string(), "sprite \"" + std::string(name) + "\"", std::string("cannot open: ") + SDL_GetError());
+    std::string source;  // for messages
+    SDL_RWops* rw = nullptr;
+    if (!svg.empty()) {
+      source = "picture \"" + std::string(name) + "\"";
+      rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    } else {
+      const std::string relative = "sprites/" + std::string(name) + ".svg";
+      std::optional<std::filesystem::path> file = resources.Find(relative);
+      if (!file) throw DataError(relative, "sprite \"" + std::string(name) + "\"", "missing asset");
+      source = file->string();
+      rw = SDL_RWFromFile(file->c_str(), "rb");
+    }
+    if (!rw) throw DataError(source, "sprite \"" + std::string(name) + "\"", std::string("cannot open: ") + SDL_GetError());
     // Both sides bounded by target: the picture keeps its proportions and its
     // longer side gets target pixels.
     SurfacePtr picture(IMG_LoadSizedSVG_RW(rw, target, target));
     SDL_RWclose(rw);
     if (!picture || picture->w <= 0 || picture->h <= 0)
-      throw DataError(file->string(), "sprite \"" + std::string(name) + "\"", std::string("not a readable SVG: ") + IMG_GetError());
-    SpriteTexture made{ToTexture(picture.get()), picture->w, picture->h};
+      throw DataError(source, "sprite \"" + std::string(name) + "\"", std::string("not a readable SVG: ") + IMG_GetError());
+    SpriteTexture made{ToTexture(picture.get()), picture->w, picture->h, !svg.empty(), frame};
     ++spriteRasterCount;
     if (it == sprites.end()) it = sprites.emplace(std::string(name), std::move(made)).first;
     else it->second = std::move(made);
@@ -234,6 +246,9 @@ void SdlRenderBackend::BeginFrame(Color clear) {
   Impl& m = *impl_;
   ++m.frame;
   std::erase_if(m.texts, [&](const auto& entry) { return entry.second.lastUsedFrame + kTextKeepFrames < m.frame; });
+  std::erase_if(m.sprites, [&](const auto& entry) {
+    return entry.second.madeAtRunTime && entry.second.lastUsedFrame + kTextKeepFrames < m.frame;
+  });
   SDL_RenderSetViewport(m.renderer, nullptr);
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(m.renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
@@ -243,7 +258,9 @@ void SdlRenderBackend::BeginFrame(Color clear) {
 int SdlRenderBackend::OutputWidth() const { return impl_->Width(); }
 int SdlRenderBackend::OutputHeight() const { return impl_->Height(); }
 
-void SdlRenderBackend::DrawSprite(const CameraView& view, const SpriteDraw& sprite) {
+void SdlRenderBackend::DrawSprite(const CameraView& view, const SpriteDraw& sprite) { DrawPicture(view, sprite, {}); }
+
+void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) {
   Impl& m = *impl_;
   if (sprite.sprite.empty()) return;
   const float ppu = view.PixelsPerUnit();
@@ -255,7 +272,7 @@ void SdlRenderBackend::DrawSprite(const CameraView& view, const SpriteDraw& spri
   const float reach = 0.5f * std::hypot(w, h);
   if (cx + reach < 0 || cy + reach < 0 || cx - reach > float(m.Width()) || cy - reach > float(m.Height())) return;
 
-  const SpriteTexture& t = m.Sprite(sprite.sprite, w, h);
+  const SpriteTexture& t = m.Sprite(sprite.sprite, svg, w, h);
   m.Tint(t.texture.get(), sprite.color);
   const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
   int flip = (sprite.width < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.height < 0 ? SDL_FLIP_VERTICAL : 0);

@@ -107,12 +107,25 @@ class Resources;
 //     ../sprites/terrain/grass.svg), or the tile's "sprite" property. The
 //     layer's own properties are further fields of every tile's SpriteRenderer
 //     (e.g. "sortingLayer": "Background").
-//   - The tile layer named "Terrain" also becomes static colliders: its solid
-//     tiles (a non-zero tile whose tile property "solid" is not false) are
-//     merged into rectangles (TerrainMerger), each a "TerrainCollider" object,
-//     tag "Terrain", layer "Terrain" (which project.json must list), at the
-//     rectangle's centre with a "BoxCollider" {size [w, h, 1], center [0, 0, 0]},
-//     under a root object "TerrainColliders".
+//   - The tile layer named "Terrain" is the ground. Its solid tiles (a non-zero
+//     tile whose tile property "solid" is not false) take the shape their tile
+//     property "shape" names (solid by default; slopeUpRight, slopeUpLeft,
+//     gentleUpRightLow/High, gentleUpLeftHigh/Low, ledge: see TerrainGrid). They
+//     are drawn by one "TerrainRenderer" on the layer's object {width, height,
+//     cells, and the layer's properties; sortingLayer "Terrain" unless given};
+//     its other tiles stay one sprite each. They become static colliders,
+//     objects "TerrainCollider", tag "Terrain", layer "Terrain" (which
+//     project.json must list), under a root object "TerrainColliders", each with
+//     a "BoxCollider" {size [w, h, 1], center [0, 0, 0]}: solid cells merged
+//     into rectangles (TerrainMerger), a row of ledges one thin box, a straight
+//     run of slope pieces one box turned to lie under its surface. A slope piece
+//     needs solid ground right below it, and a gentle slope both its halves.
+//   - Object layers named "Decoration" and "DecorationFront" hold scenery: tile
+//     objects whose tile's picture becomes a "Decoration" object with a
+//     "SpriteRenderer" {sprite, size (the object's, in tiles), flips, and the
+//     layer's properties; sortingLayer "Background" or "Foreground", orderInLayer
+//     100 unless given}, centred on the object, under a root object named after
+//     the layer. Nothing there collides.
 //   - Object layers hold prefab instances, as root objects: the object's class
 //     ("class", or "type" as Tiled 1.8 writes it; for a tile object without one,
 //     its tile's class) names the prefab; a non-empty object name names the
@@ -126,7 +139,8 @@ class Resources;
 //     ("linkedTeleport": the other teleport). A colour property is Tiled's
 //     colour; a text property that starts with '[' or '{' is read as JSON, for
 //     vectors and lists ("[2, 1]").
-//   - Tile properties: "solid" (bool), "sprite" (text); others are DataErrors.
+//   - Tile properties: "solid" (bool), "sprite" (text), "shape" (text); others
+//     are DataErrors.
 class JsonSceneLoader final : public SceneLoader {
  public:
   // The resources must outlive the loader. Parsed files are kept for later loads.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/DataError.h"
@@ -27,6 +28,30 @@ constexpr std::uint32_t kGidMask = ~(kFlipHorizontal | kFlipVertical | kFlipDiag
 constexpr float kDegreesPerRadian = 57.29577951308232f;
 
 const char* const kTerrainColliderName = "TerrainCollider";
+constexpr float kLedgeThickness = 1.0f / 3.0f;  // the top third of its cell
+constexpr float kSlopeThickness = 1.0f;         // a slope's box reaches this far into the ground under it
+
+// The terrain shapes a tile's "shape" property names.
+struct ShapeName {
+  const char* name;
+  TerrainCell cell;
+};
+constexpr ShapeName kShapes[] = {
+    {"solid", TerrainCell::Solid},
+    {"slopeUpRight", TerrainCell::SlopeUpRight},
+    {"slopeUpLeft", TerrainCell::SlopeUpLeft},
+    {"gentleUpRightLow", TerrainCell::GentleUpRightLow},
+    {"gentleUpRightHigh", TerrainCell::GentleUpRightHigh},
+    {"gentleUpLeftHigh", TerrainCell::GentleUpLeftHigh},
+    {"gentleUpLeftLow", TerrainCell::GentleUpLeftLow},
+    {"ledge", TerrainCell::Ledge},
+};
+
+std::string ShapeNames() {
+  std::string names;
+  for (const ShapeName& s : kShapes) names += (names.empty() ? "" : ", ") + std::string(s.name);
+  return names;
+}
 const char* const kBaseSceneProperty = "baseScene";
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -201,10 +226,16 @@ TiledMapLoader::Tileset TiledMapLoader::ReadTileset(const json& data, const std:
         const json& value = p["value"];
         if (propertyName == "solid" && value.is_boolean()) tile.solid = value.get<bool>();
         else if (propertyName == "sprite" && value.is_string()) tile.sprite = value.get<std::string>();
-        else if (propertyName == "solid" || propertyName == "sprite")
+        else if (propertyName == "shape" && value.is_string()) {
+          const ShapeName* shape = std::find_if(std::begin(kShapes), std::end(kShapes),
+                                                [&](const ShapeName& n) { return value.get<std::string>() == n.name; });
+          if (shape == std::end(kShapes))
+            throw DataError(file, propertyPlace, "unknown shape " + Quoted(value.get<std::string>()) + " (known: " + ShapeNames() + ")");
+          tile.shape = shape->cell;
+        } else if (propertyName == "solid" || propertyName == "sprite" || propertyName == "shape")
           throw DataError(file, propertyPlace, std::string("expected ") + (propertyName == "solid" ? "a bool" : "a text") +
                                                     ", got " + JsonDocument::KindOf(value));
-        else throw DataError(file, propertyPlace, "unknown tile property (known: solid, sprite)");
+        else throw DataError(file, propertyPlace, "unknown tile property (known: solid, sprite, shape)");
       }
     }
     ts.tiles[id] = std::move(tile);
@@ -246,6 +277,8 @@ void TiledMapLoader::ReadLayers(const json& layers, Vec3 offset, const std::stri
     Vec3 layerOffset = offset + Vec3{layer.value("offsetx", 0.0f) / tileWidth_, -layer.value("offsety", 0.0f) / tileHeight_, 0};
     std::string type = Text(layer, "type", file_, place);
     if (type == "tilelayer") ReadTileLayer(layer, layerOffset, place);
+    else if (type == "objectgroup" && (name == kDecorationLayer || name == kDecorationFrontLayer))
+      ReadDecorationLayer(layer, layerOffset, name == kDecorationFrontLayer, place);
     else if (type == "objectgroup") ReadObjectLayer(layer, layerOffset, place);
     else if (type == "group") ReadLayers(layer.contains("layers") ? layer["layers"] : json::array(), layerOffset, place + "/");
     else if (type == "imagelayer") continue;  // an editor backdrop: the game draws its own
@@ -298,22 +331,36 @@ void TiledMapLoader::ReadTileLayer(const json& layer, Vec3 offset, const std::st
   int height = WholeNumber(layer, "height", file_, place);
   if (width != width_ || height != height_) throw DataError(file_, place, "layer size differs from the map size");
   std::vector<std::uint32_t> cells = ReadCells(layer, size_t(width) * size_t(height), place);
-  if (layer.value("visible", true)) AddTileSprites(layer, cells, width, height, offset, place);
-  if (layer.value("name", std::string()) == kTerrainLayer) AddTerrainColliders(cells, width, height, offset, place);
+  if (layer.value("name", std::string()) == kTerrainLayer) {
+    const TerrainGrid grid = TerrainOf(cells, width, height, place);
+    AddTerrainColliders(grid, offset, place);
+    if (!layer.value("visible", true)) return;
+    // The ground is drawn in one piece; tiles that do not collide (grass on top) stay pictures.
+    GameObject& holder = AddTileSprites(layer, cells, width, height, offset, place,
+                                        [&](const Tile& tile) { return !tile.solid; });
+    AddTerrainDrawing(holder, layer, grid, place);
+  } else if (layer.value("visible", true)) {
+    AddTileSprites(layer, cells, width, height, offset, place, [](const Tile&) { return true; });
+  }
 }
 
-void TiledMapLoader::AddTileSprites(const json& layer, const std::vector<std::uint32_t>& cells, int width, int height,
-                                    Vec3 offset, const std::string& place) {
-  // The layer's own properties ("sortingLayer", "orderInLayer", ...) are fields of every tile's sprite.
-  json layerFields = json::object();
-  if (layer.contains("properties")) {
-    const json& properties = layer["properties"];
-    if (!properties.is_array()) throw DataError(file_, place + ".properties", "expected a list of properties");
-    for (const json& p : properties) {
-      std::string propertyName = Text(p, "name", file_, place + ".properties");
-      layerFields[propertyName] = PropertyValue(p, place + ".properties." + propertyName);
-    }
+json TiledMapLoader::LayerFields(const json& layer, const std::string& place) const {
+  json fields = json::object();
+  if (!layer.contains("properties")) return fields;
+  const json& properties = layer["properties"];
+  if (!properties.is_array()) throw DataError(file_, place + ".properties", "expected a list of properties");
+  for (const json& p : properties) {
+    std::string propertyName = Text(p, "name", file_, place + ".properties");
+    fields[propertyName] = PropertyValue(p, place + ".properties." + propertyName);
   }
+  return fields;
+}
+
+GameObject& TiledMapLoader::AddTileSprites(const json& layer, const std::vector<std::uint32_t>& cells, int width,
+                                            int height, Vec3 offset, const std::string& place,
+                                            const std::function<bool(const Tile&)>& drawn) {
+  // The layer's own properties ("sortingLayer", "orderInLayer", ...) are fields of every tile's sprite.
+  const json layerFields = LayerFields(layer, place);
   GameObject& holder = builder_.NewObject(layer.value("name", std::string("Tiles")), nullptr);
   holder.transform().SetLocalPosition(offset);
   for (int row = 0; row < height; ++row) {
@@ -323,6 +370,7 @@ void TiledMapLoader::AddTileSprites(const json& layer, const std::vector<std::ui
       if (gid == 0) continue;
       const std::string cellPlace = place + " cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
       const Tile& tile = TileFor(gid, cellPlace);
+      if (!drawn(tile)) continue;
       const Tileset& ts = TilesetFor(gid, cellPlace);
       if (tile.sprite.empty())
         throw DataError(ts.file, "tile " + std::to_string(gid - ts.firstGid) + " of tileset " + Quoted(ts.name),
@@ -354,27 +402,158 @@ void TiledMapLoader::AddTileSprites(const json& layer, const std::vector<std::ui
       builder_.QueueFields(renderer, std::move(fields), *scope_, cellPlace + ": SpriteRenderer");
     }
   }
+  return holder;
 }
 
-void TiledMapLoader::AddTerrainColliders(const std::vector<std::uint32_t>& cells, int width, int height, Vec3 offset,
-                                         const std::string& place) {
-  std::vector<bool> solid(cells.size(), false);
+TerrainGrid TiledMapLoader::TerrainOf(const std::vector<std::uint32_t>& cells, int width, int height,
+                                      const std::string& place) {
+  std::string text(cells.size(), char(TerrainCell::Air));
   for (size_t i = 0; i < cells.size(); ++i) {
-    std::uint32_t gid = cells[i] & kGidMask;
-    solid[i] = gid != 0 && TileFor(gid, place).solid;
+    const std::uint32_t gid = cells[i] & kGidMask;
+    if (gid == 0) continue;
+    const std::string cellPlace = place + " cell (" + std::to_string(i % size_t(width)) + ", " +
+                                  std::to_string(i / size_t(width)) + ")";
+    const Tile& tile = TileFor(gid, cellPlace);
+    if (!tile.solid) continue;
+    if (tile.shape != TerrainCell::Solid && (cells[i] & ~kGidMask) != 0)
+      throw DataError(file_, cellPlace, "a slope or ledge tile cannot be flipped or rotated");
+    text[i] = char(tile.shape);
   }
+  TerrainGrid grid(width, height, std::move(text));
+  // Slopes stand on ground and come in whole pieces, so their colliders join the floor.
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      const TerrainCell cell = grid.At(column, row);
+      const std::string cellPlace = place + " cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
+      if (grid.IsSlope(cell) && row + 1 < height && grid.At(column, row + 1) != TerrainCell::Solid)
+        throw DataError(file_, cellPlace, "a slope needs solid ground right below it");
+      const auto needs = [&](int dx, TerrainCell other, const char* what) {
+        if (grid.At(column + dx, row) != other) throw DataError(file_, cellPlace, what);
+      };
+      if (cell == TerrainCell::GentleUpRightLow) needs(1, TerrainCell::GentleUpRightHigh, "a gentle slope's low half needs its high half on its right");
+      if (cell == TerrainCell::GentleUpRightHigh) needs(-1, TerrainCell::GentleUpRightLow, "a gentle slope's high half needs its low half on its left");
+      if (cell == TerrainCell::GentleUpLeftHigh) needs(1, TerrainCell::GentleUpLeftLow, "a gentle slope's high half needs its low half on its right");
+      if (cell == TerrainCell::GentleUpLeftLow) needs(-1, TerrainCell::GentleUpLeftHigh, "a gentle slope's low half needs its high half on its left");
+    }
+  return grid;
+}
+
+void TiledMapLoader::AddTerrainDrawing(GameObject& holder, const json& layer, const TerrainGrid& grid,
+                                       const std::string& place) {
+  json fields = LayerFields(layer, place);
+  if (!fields.contains("sortingLayer")) fields["sortingLayer"] = kTerrainLayer;
+  fields["width"] = grid.Width();
+  fields["height"] = grid.Height();
+  fields["cells"] = grid.Cells();
+  Component& renderer = builder_.NewComponent(holder, "TerrainRenderer", file_, place);
+  builder_.QueueFields(renderer, std::move(fields), *scope_, place + ": TerrainRenderer");
+}
+
+void TiledMapLoader::AddTerrainBox(GameObject& holder, Vec3 centre, float width, float height, float degrees,
+                                   const std::string& place) {
+  const int layer = holder.Layer();
+  GameObject& box = builder_.NewObject(kTerrainColliderName, &holder.transform());
+  box.tag = kTerrainLayer;
+  box.SetLayer(layer);
+  box.transform().SetLocalPosition(centre);
+  if (degrees != 0) box.transform().SetLocalRotation(Quat::FromZ(degrees));
+  Component& collider = builder_.NewComponent(box, "BoxCollider", file_, place + " (terrain colliders)");
+  builder_.QueueFields(collider, json{{"size", {width, height, 1.0f}}, {"center", {0.0f, 0.0f, 0.0f}}}, *scope_,
+                       place + ": BoxCollider");
+}
+
+void TiledMapLoader::AddTerrainColliders(const TerrainGrid& grid, Vec3 offset, const std::string& place) {
+  const int width = grid.Width(), height = grid.Height();
+  std::vector<bool> solid(size_t(width) * size_t(height), false);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      solid[size_t(row) * size_t(width) + size_t(column)] = grid.At(column, row) == TerrainCell::Solid;
   const int layer = builder_.LayerIndex(kTerrainLayer, file_, place);
   GameObject& holder = builder_.NewObject("TerrainColliders", nullptr);
   holder.SetLayer(layer);
   holder.transform().SetLocalPosition(offset);
-  for (const TerrainMerger::Rect& r : TerrainMerger::Merge(solid, width, height)) {
-    GameObject& box = builder_.NewObject(kTerrainColliderName, &holder.transform());
-    box.tag = kTerrainLayer;
-    box.SetLayer(layer);
-    box.transform().SetLocalPosition({float(r.column) + float(r.width) / 2, float(height - r.row) - float(r.height) / 2, 0});
-    Component& collider = builder_.NewComponent(box, "BoxCollider", file_, place + " (terrain colliders)");
-    builder_.QueueFields(collider, json{{"size", {float(r.width), float(r.height), 1.0f}}, {"center", {0.0f, 0.0f, 0.0f}}},
-                         *scope_, place + ": BoxCollider");
+  for (const TerrainMerger::Rect& r : TerrainMerger::Merge(solid, width, height))
+    AddTerrainBox(holder, {float(r.column) + float(r.width) / 2, float(height - r.row) - float(r.height) / 2, 0},
+                  float(r.width), float(r.height), 0, place);
+
+  // Ledges: one thin box per row of them.
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width;) {
+      if (grid.At(column, row) != TerrainCell::Ledge) {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end < width && grid.At(end, row) == TerrainCell::Ledge) ++end;
+      AddTerrainBox(holder, {float(column + end) / 2, float(height - row) - kLedgeThickness / 2, 0}, float(end - column),
+                    kLedgeThickness, 0, place);
+      column = end;
+    }
+
+  // Slopes: one tilted box per straight run, its top face on the slope's surface,
+  // reaching into the ground under it. A run starts where the cell one step back
+  // along the slope is not the same piece.
+  struct Run {
+    TerrainCell cell;
+    int stepColumns, stepRows;      // from one piece of the run to the next
+    float startDy, riseDy;          // surface height at the run's start in its first cell; rise per piece
+  };
+  constexpr Run kRuns[] = {
+      {TerrainCell::SlopeUpRight, 1, -1, 0, 1},
+      {TerrainCell::SlopeUpLeft, 1, 1, 1, -1},
+      {TerrainCell::GentleUpRightLow, 2, -1, 0, 1},
+      {TerrainCell::GentleUpLeftHigh, 2, 1, 1, -1},
+  };
+  for (const Run& run : kRuns)
+    for (int row = 0; row < height; ++row)
+      for (int column = 0; column < width; ++column) {
+        if (grid.At(column, row) != run.cell || grid.At(column - run.stepColumns, row - run.stepRows) == run.cell) continue;
+        int pieces = 0;
+        while (grid.At(column + pieces * run.stepColumns, row + pieces * run.stepRows) == run.cell) ++pieces;
+        const Vec3 from{float(column), float(height - 1 - row) + run.startDy, 0};
+        const Vec3 to = from + Vec3{float(pieces * run.stepColumns), float(pieces) * run.riseDy, 0};
+        const float dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+        const Vec3 inward{dy / length, -dx / length, 0};
+        const Vec3 centre = (from + to) * 0.5f + inward * (kSlopeThickness / 2);
+        AddTerrainBox(holder, centre, length, kSlopeThickness, std::atan2(dy, dx) * kDegreesPerRadian, place);
+      }
+}
+
+void TiledMapLoader::ReadDecorationLayer(const json& layer, Vec3 offset, bool front, const std::string& place) {
+  if (!layer.contains("objects") || !layer.value("visible", true)) return;
+  const json& objects = layer["objects"];
+  if (!objects.is_array()) throw DataError(file_, place + ".objects", "expected a list of objects");
+  const json layerFields = LayerFields(layer, place);
+  GameObject& holder = builder_.NewObject(layer.value("name", std::string(kDecorationLayer)), nullptr);
+  holder.transform().SetLocalPosition(offset);
+  for (const json& object : objects) {
+    if (!object.is_object()) throw DataError(file_, place, "expected an object");
+    const int id = WholeNumber(object, "id", file_, place + " object");
+    const std::string objectPlace = place + ": object " + std::to_string(id);
+    if (!object.contains("gid") || !object["gid"].is_number_integer())
+      throw DataError(file_, objectPlace, "decoration is a tile object: place a picture from the decoration tileset");
+    const std::uint32_t raw = object["gid"].get<std::uint32_t>();
+    const Tile& tile = TileFor(raw & kGidMask, objectPlace);
+    if (tile.sprite.empty()) throw DataError(file_, objectPlace, "its tile has no picture");
+    if (!object.value("visible", true)) continue;
+    // Tiled anchors a tile object at its bottom-left corner and turns it about that corner.
+    const float x = Number(object, "x", file_, objectPlace), y = Number(object, "y", file_, objectPlace);
+    const float w = object.value("width", tile.widthPixels), h = object.value("height", tile.heightPixels);
+    const float rotation = object.value("rotation", 0.0f);
+    const float c = std::cos(rotation / kDegreesPerRadian), s = std::sin(rotation / kDegreesPerRadian);
+    const float dx = w / 2, dy = -h / 2;
+    GameObject& sprite = builder_.NewObject("Decoration", &holder.transform());
+    sprite.transform().SetLocalPosition(ToWorld(x + c * dx - s * dy, y + s * dx + c * dy));
+    if (rotation != 0) sprite.transform().SetLocalRotation(Quat::FromZ(-rotation));
+    json fields = layerFields;
+    fields["sprite"] = tile.sprite;
+    fields["size"] = {w / tileWidth_, h / tileHeight_};
+    if (!fields.contains("sortingLayer")) fields["sortingLayer"] = front ? kDecorationFrontSortingLayer : kDecorationSortingLayer;
+    if (!fields.contains("orderInLayer")) fields["orderInLayer"] = kDecorationOrder;
+    if (raw & kFlipHorizontal) fields["flipX"] = true;
+    if (raw & kFlipVertical) fields["flipY"] = true;
+    Component& renderer = builder_.NewComponent(sprite, "SpriteRenderer", file_, objectPlace);
+    builder_.QueueFields(renderer, std::move(fields), *scope_, objectPlace + ": SpriteRenderer");
   }
 }
 

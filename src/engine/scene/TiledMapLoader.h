@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Vec3.h"
+#include "engine/render/TerrainGrid.h"
 #include "engine/scene/SceneBuilder.h"
 
 namespace engine {
@@ -23,6 +25,13 @@ class TiledMapLoader {
 
   // The layer a map's tile layer of this name turns into colliders, and their tag and physics layer.
   static constexpr const char* kTerrainLayer = "Terrain";
+  // Object layers of scenery: pictures that never collide, behind or in front of the play.
+  static constexpr const char* kDecorationLayer = "Decoration";
+  static constexpr const char* kDecorationFrontLayer = "DecorationFront";
+  // The sorting layers their pictures are drawn on (the project must list them).
+  static constexpr const char* kDecorationSortingLayer = "Background";
+  static constexpr const char* kDecorationFrontSortingLayer = "Foreground";
+  static constexpr int kDecorationOrder = 100;  // after the backdrops of the same sorting layer
 
  private:
   struct Tile {
@@ -30,6 +39,7 @@ class TiledMapLoader {
     bool solid = true;
     float widthPixels = 0, heightPixels = 0;
     std::string className;  // a tile object without a class of its own uses this
+    TerrainCell shape = TerrainCell::Solid;  // in the terrain layer
   };
   struct Tileset {
     std::uint32_t firstGid = 0;
@@ -49,10 +59,16 @@ class TiledMapLoader {
   void ReadTileLayer(const nlohmann::json& layer, Vec3 offset, const std::string& place);
   void ReadObjectLayer(const nlohmann::json& layer, Vec3 offset, const std::string& place);
   void ReadObject(const nlohmann::json& object, Vec3 offset, const std::string& place);
-  void AddTerrainColliders(const std::vector<std::uint32_t>& cells, int width, int height, Vec3 offset,
-                           const std::string& place);
-  void AddTileSprites(const nlohmann::json& layer, const std::vector<std::uint32_t>& cells, int width, int height,
-                      Vec3 offset, const std::string& place);
+  TerrainGrid TerrainOf(const std::vector<std::uint32_t>& cells, int width, int height, const std::string& place);
+  // The terrain layer's object draws the ground with a TerrainRenderer.
+  void AddTerrainDrawing(GameObject& holder, const nlohmann::json& layer, const TerrainGrid& grid, const std::string& place);
+  void AddTerrainColliders(const TerrainGrid& grid, Vec3 offset, const std::string& place);
+  void AddTerrainBox(GameObject& holder, Vec3 centre, float width, float height, float degrees, const std::string& place);
+  void ReadDecorationLayer(const nlohmann::json& layer, Vec3 offset, bool front, const std::string& place);
+  nlohmann::json LayerFields(const nlohmann::json& layer, const std::string& place) const;
+  // One root object named after the layer holding a sprite for each tile that `drawn` picks.
+  GameObject& AddTileSprites(const nlohmann::json& layer, const std::vector<std::uint32_t>& cells, int width, int height,
+                             Vec3 offset, const std::string& place, const std::function<bool(const Tile&)>& drawn);
   std::vector<std::uint32_t> ReadCells(const nlohmann::json& layer, size_t count, const std::string& place) const;
   // Custom properties as JSON field values ({"ref": "7"} for object links).
   nlohmann::json PropertyValue(const nlohmann::json& property, const std::string& place) const;

@@ -99,12 +99,26 @@ struct StandInSpriteRenderer : Component {
   }
 };
 
+struct StandInTerrainRenderer : Component {
+  int width = 0, height = 0;
+  std::string cells;
+  std::string sortingLayer = "Default";
+  std::string_view TypeName() const override { return "TerrainRenderer"; }
+  void Fields(FieldVisitor& v) override {
+    v.Field("width", width);
+    v.Field("height", height);
+    v.Field("cells", cells);
+    v.Field("sortingLayer", sortingLayer);
+  }
+};
+
 inline ComponentRegistry TestRegistry() {
   ComponentRegistry r;
   r.Register<Probe>("Probe");
   r.Register<Linker>("Linker");
   r.Register<StandInBoxCollider>("BoxCollider");
   r.Register<StandInSpriteRenderer>("SpriteRenderer");
+  r.Register<StandInTerrainRenderer>("TerrainRenderer");
   return r;
 }
 

@@ -10,8 +10,9 @@ using namespace scene_test;
 
 namespace {
 
-// levels/Level01.tmj, 8 x 5 tiles of 16 pixels (rows from the top, G ground, d grass decoration,
-// F ground flipped horizontally, R ground turned 90 degrees clockwise in Tiled):
+// levels/Level01.tmj, 8 x 5 tiles of 16 pixels, in the layers "Terrain" and "Back" alike (rows
+// from the top, G ground, d grass decoration, F ground flipped horizontally, R ground turned 90
+// degrees clockwise in Tiled):
 //   ........
 //   ...d....
 //   GG....GG
@@ -47,8 +48,22 @@ TEST_F(Level01, TerrainBecomesMergedStaticBoxes) {
   EXPECT_EQ(boxes, want);
 }
 
-TEST_F(Level01, TilesAreDrawnWithSpritesFlipsAndLayerFields) {
+TEST_F(Level01, TheGroundIsOneTerrainDrawingAndOtherTerrainTilesStayPictures) {
   GameObject& layer = Named("Terrain");
+  auto* ground = layer.GetComponent<StandInTerrainRenderer>();
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->width, 8);
+  EXPECT_EQ(ground->height, 5);
+  EXPECT_EQ(ground->cells, std::string(16, '.') + "##....##" "##..####" "########");
+  EXPECT_EQ(ground->sortingLayer, "Background");  // the layer's own property
+  ASSERT_EQ(layer.transform().ChildCount(), 1);  // the grass
+  auto* grass = layer.transform().GetChild(0)->gameObject().GetComponent<StandInSpriteRenderer>();
+  EXPECT_EQ(grass->sprite, "terrain/grass");
+  EXPECT_EQ(layer.transform().GetChild(0)->Position(), Vec3(3.5f, 3.5f, 0));
+}
+
+TEST_F(Level01, TilesAreDrawnWithSpritesFlipsAndLayerFields) {
+  GameObject& layer = Named("Back");
   ASSERT_EQ(layer.transform().ChildCount(), 19);  // 18 ground tiles and the grass decoration
   GameObject* flipped = nullptr;
   GameObject* turned = nullptr;
@@ -126,7 +141,7 @@ TEST(TiledMapWithEngineComponents, TerrainAndTilesUseTheRegisteredEngineTypes) {
     EXPECT_EQ(o->Components()[0]->TypeName(), "BoxCollider");
     EXPECT_EQ(fields["size"][2], 1.0);
   }
-  GameObject* tiles = world.Find("Terrain");
+  GameObject* tiles = world.Find("Back");
   ASSERT_NE(tiles, nullptr);
   ASSERT_EQ(tiles->transform().ChildCount(), 19);
   nlohmann::json sprite = JsonFieldWriter::Write(*tiles->transform().GetChild(0)->gameObject().Components()[0]);

@@ -1,0 +1,117 @@
+#include "engine/render/TerrainRenderer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
+#include "engine/core/DataError.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TerrainPicture.h"
+
+namespace engine {
+
+void TerrainRenderer::Fields(FieldVisitor& visitor) {
+  visitor.Field("width", width_);
+  visitor.Field("height", height_);
+  visitor.Field("cells", cells_);
+  visitor.Field("chunkSize", chunkSize);
+  visitor.Field("sortingLayer", sortingLayer_);
+  visitor.Field("orderInLayer", orderInLayer);
+  visitor.Field("fill", style_.fill);
+  visitor.Field("outline", style_.outline);
+  visitor.Field("outlineWidth", style_.outlineWidth);
+  visitor.Field("surface", style_.surface);
+  visitor.Field("surfaceDepth", style_.surfaceDepth);
+  visitor.Field("surfaceWave", style_.surfaceWave);
+  visitor.Field("surfaceWavelength", style_.surfaceWavelength);
+  visitor.Field("surfaceHighlight", style_.surfaceHighlight);
+  visitor.Field("highlightWidth", style_.highlightWidth);
+  visitor.Field("underside", style_.underside);
+  visitor.Field("undersideDepth", style_.undersideDepth);
+  visitor.Field("details", style_.details);
+  visitor.Field("detailEvery", style_.detailEvery);
+  chunksMade_ = false;
+}
+
+void TerrainRenderer::SetGrid(TerrainGrid grid) {
+  grid_ = std::move(grid);
+  width_ = grid_.Width();
+  height_ = grid_.Height();
+  cells_ = grid_.Cells();
+  chunksMade_ = false;
+}
+
+void TerrainRenderer::SetStyle(TerrainStyle style) {
+  style_ = std::move(style);
+  chunksMade_ = false;
+}
+
+void TerrainRenderer::SetSortingLayer(std::string layer) {
+  if (awake_) sortingLayerIndex_ = world().Render().SortingLayerIndex(layer, *this);
+  sortingLayer_ = std::move(layer);
+}
+
+void TerrainRenderer::OnAwake() {
+  awake_ = true;
+  sortingLayerIndex_ = world().Render().SortingLayerIndex(sortingLayer_, *this);
+  try {
+    grid_ = TerrainGrid(width_, height_, cells_);
+  } catch (const std::invalid_argument& e) {
+    throw DataError("TerrainRenderer on \"" + gameObject().name + "\": " + e.what());
+  }
+  if (chunkSize < 1) throw DataError("TerrainRenderer on \"" + gameObject().name + "\": chunkSize must be at least 1");
+  chunksMade_ = false;
+}
+
+void TerrainRenderer::OnActivation(bool active) {
+  if (active) world().Render().Add(*this);
+  else world().Render().Remove(*this);
+}
+
+const std::vector<TerrainRenderer::Chunk>& TerrainRenderer::Chunks() const {
+  if (chunksMade_) return chunks_;
+  chunks_.clear();
+  const int size = std::max(1, chunkSize);
+  for (int row0 = 0; row0 < grid_.Height(); row0 += size) {
+    for (int column0 = 0; column0 < grid_.Width(); column0 += size) {
+      const int columns = std::min(size, grid_.Width() - column0), rows = std::min(size, grid_.Height() - row0);
+      std::string svg = TerrainPicture::Build(grid_, style_, column0, row0, columns, rows);
+      if (svg.empty()) continue;
+      // Named by content: the same ground in the same style shares one texture.
+      char name[48];
+      std::snprintf(name, sizeof name, "terrain#%016zx", std::hash<std::string>{}(svg));
+      chunks_.push_back({{float(column0), float(grid_.Height() - row0 - rows), 0}, float(columns), float(rows), name,
+                         std::move(svg)});
+    }
+  }
+  chunksMade_ = true;
+  return chunks_;
+}
+
+DrawKey TerrainRenderer::Key() const { return {sortingLayerIndex_, orderInLayer, transform().Position().z}; }
+
+void TerrainRenderer::Draw(DrawContext& context) const {
+  const CameraView& view = context.View();
+  const Vec3 origin = transform().Position();
+  for (const Chunk& chunk : Chunks()) {
+    // Whole pixels at both edges: neighbours share the edge exactly.
+    Vec3 low = view.WorldToScreen(origin + chunk.corner);
+    Vec3 high = view.WorldToScreen(origin + chunk.corner + Vec3{chunk.width, chunk.height, 0});
+    low = {std::round(low.x), std::round(low.y), low.z};
+    high = {std::round(high.x), std::round(high.y), high.z};
+    const Vec3 margin{TerrainPicture::kMargin, TerrainPicture::kMargin, 0};
+    const Vec3 a = view.ScreenToWorld(low) - margin, b = view.ScreenToWorld(high) + margin;
+    SpriteDraw d;
+    d.sprite = chunk.name;
+    d.position = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, origin.z};
+    d.width = b.x - a.x;
+    d.height = b.y - a.y;
+    context.Picture(d, chunk.svg);
+  }
+}
+
+}  // namespace engine

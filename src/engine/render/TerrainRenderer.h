@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/TerrainGrid.h"
+#include "engine/render/TerrainStyle.h"
+
+namespace engine {
+
+// Draws a map's ground: the grid is cut into square chunks of `chunkSize`
+// cells, each chunk one picture (TerrainPicture) made the first time it is drawn
+// after the grid or style changed, so a screen of ground costs a handful of
+// quads instead of one or more per cell. The grid's bottom-left corner sits at
+// the object's position; depth is the object's z. Chunks are snapped to whole
+// pixels so neighbours meet without a gap.
+class TerrainRenderer final : public Component, public Drawable {
+ public:
+  int chunkSize = 8;  // cells along a side of one picture
+  int orderInLayer = 0;
+
+  std::string_view TypeName() const override { return "TerrainRenderer"; }
+  void Fields(FieldVisitor& visitor) override;
+
+  // The grid text: width * height cells of TerrainCell, row by row from the top.
+  void SetGrid(TerrainGrid grid);
+  const TerrainGrid& Grid() const { return grid_; }
+  void SetStyle(TerrainStyle style);
+  const TerrainStyle& Style() const { return style_; }
+  void SetSortingLayer(std::string layer);
+
+  // The chunks' pictures, made now if needed: (bottom-left corner in world
+  // units, SVG text) for each chunk that shows ground.
+  struct Chunk {
+    Vec3 corner;
+    float width = 0, height = 0;
+    std::string name;
+    std::string svg;
+  };
+  const std::vector<Chunk>& Chunks() const;
+
+  DrawKey Key() const override;
+  void Draw(DrawContext& context) const override;
+
+ protected:
+  void OnAwake() override;
+  void OnActivation(bool active) override;
+
+ private:
+  TerrainGrid grid_;
+  TerrainStyle style_;
+  // Data-set grid, kept apart until Awake checks it.
+  int width_ = 0, height_ = 0;
+  std::string cells_;
+  std::string sortingLayer_ = "Default";
+  int sortingLayerIndex_ = 0;
+  bool awake_ = false;
+  mutable std::vector<Chunk> chunks_;
+  mutable bool chunksMade_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/VirtualClock.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/TerrainGrid.h"
+#include "engine/render/TerrainRenderer.h"
+#include "engine/resources/Resources.h"
+
+using namespace engine;
+
+namespace {
+
+using Facing = TerrainEdge::Facing;
+
+struct EdgeCase {
+  const char* what;
+  int width, height;
+  const char* cells;
+  std::vector<Facing> facings;  // of the joined edges, in any order
+};
+
+std::vector<Facing> Sorted(std::vector<Facing> f) {
+  std::sort(f.begin(), f.end());
+  return f;
+}
+
+}  // namespace
+
+TEST(TerrainGrid, EachBlockHasOneOutlineAndTheBordersNone) {
+  const EdgeCase cases[] = {
+      {"a block is four edges, none inside", 4, 4, "...." ".##." ".##." "....", {Facing::Up, Facing::Side, Facing::Down, Facing::Side}},
+      {"ground running into the borders shows only its top", 3, 2, "..." "###", {Facing::Up}},
+      {"a slope meets the floor on both sides", 3, 3, "..." "./#" "###", {Facing::Up, Facing::Up, Facing::Up}},
+      {"a gentle slope is one surface over its two halves", 4, 3, "...." ".ab#" "####", {Facing::Up, Facing::Up, Facing::Up}},
+      {"a ledge floats: top, bottom and its two ends", 3, 3, "..." ".-." "...", {Facing::Up, Facing::Down, Facing::Side, Facing::Side}},
+      {"an inner corner turns from a floor into a wall", 3, 3, "..#" "..#" "###", {Facing::Up, Facing::Side, Facing::Up}},
+  };
+  for (const EdgeCase& c : cases) {
+    TerrainGrid grid(c.width, c.height, c.cells);
+    std::vector<Facing> got;
+    for (const TerrainEdge& e : grid.Edges(0, 0, c.width, c.height)) got.push_back(e.facing);
+    EXPECT_EQ(Sorted(got), Sorted(c.facings)) << c.what;
+  }
+  // The block's outline, solid on the right of each edge.
+  TerrainGrid block(4, 4, "...."".##."".##.""....");
+  std::vector<TerrainEdge> edges = block.Edges(0, 0, 4, 4);
+  ASSERT_EQ(edges.size(), 4u);
+  for (const TerrainEdge& e : edges) {
+    if (e.facing == Facing::Up) {
+      EXPECT_EQ(e.from, Vec3(1, 3, 0));
+      EXPECT_EQ(e.to, Vec3(3, 3, 0));
+    }
+    if (e.facing == Facing::Down) {
+      EXPECT_EQ(e.from, Vec3(3, 1, 0));
+      EXPECT_EQ(e.to, Vec3(1, 1, 0));
+    }
+  }
+  EXPECT_THROW(TerrainGrid(2, 1, "#x"), std::invalid_argument);
+  EXPECT_THROW(TerrainGrid(2, 2, "##"), std::invalid_argument);
+}
+
+namespace {
+
+// 900 x 270 pixels showing 20 x 6 units: 45 pixels a unit as in the game, the
+// grid's bottom-left corner near the output's. Chunks of 8 cells as in the game,
+// so chunk edges cross the ground at x = 8, 16 and y = 2.
+struct TerrainDrawing : ::testing::Test {
+  VirtualClock clock;
+  ComponentRegistry registry;
+  Resources resources{{NUBBO_TEST_FIXTURES}};
+  SdlRenderBackend backend{900, 270, resources};
+  World world{Services{.clock = &clock, .renderer = &backend}, ProjectSettings{}, registry};
+  TerrainRenderer* ground = nullptr;
+  static constexpr Color kSky{0.5f, 0.5f, 0.5f, 1};
+  static constexpr float kShift = 0.37f;  // the camera stands between pixels, as it mostly does
+
+  TerrainDrawing() {
+    GameObject& camera = world.CreateObject("Camera");
+    camera.transform().SetPosition({10 + kShift, 3, -10});
+    Camera& c = camera.AddComponent<Camera>();
+    c.orthographicSize = 3;
+    c.backgroundColor = kSky;
+    GameObject& o = world.CreateDormantObject("Ground");
+    ground = &o.AddComponent<TerrainRenderer>();
+    world.WakeTree(o);
+    ground->SetGrid(TerrainGrid(20, 6,
+                                "...................."
+                                "...................."
+                                "....##############.."
+                                "....##############.."
+                                "####################"
+                                "####################"));
+  }
+  PixelImage Draw() {
+    world.Render().Draw(backend);
+    return backend.ReadPixels();
+  }
+  static PixelImage::Pixel At(const PixelImage& image, float x, float y) { return image.At(int((x - kShift) * 45), int(y * 45)); }
+  // The darkest of the pixels around a point: where a line two or three pixels wide runs.
+  static PixelImage::Pixel Darkest(const PixelImage& image, float x, float y) {
+    PixelImage::Pixel darkest{255, 255, 255, 255};
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        PixelImage::Pixel p = image.At(int((x - kShift) * 45) + dx, int(y * 45) + dy);
+        if (p.r + p.g + p.b < darkest.r + darkest.g + darkest.b) darkest = p;
+      }
+    return darkest;
+  }
+};
+
+testing::AssertionResult Near(PixelImage::Pixel got, Color want) {
+  auto off = [](int a, float b) { return std::abs(a - int(b * 255 + 0.5f)) > 8; };
+  if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b))
+    return testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ")";
+  return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(TerrainDrawing, GroundIsOneShapeWithItsSurfaceOutlineAndNoSeams) {
+  const TerrainStyle& style = ground->Style();
+  const PixelImage image = Draw();
+  // Inside: cell and chunk corners show the plain fill, no outline and no seam.
+  for (Vec3 p : {Vec3{8, 2, 0}, Vec3{6, 3, 0}, Vec3{4, 1, 0}, Vec3{16, 1, 0}, Vec3{16, 0.5f, 0}, Vec3{8, 3.5f, 0},
+                 Vec3{7.98f, 3, 0}, Vec3{8.02f, 3, 0}, Vec3{15.98f, 1, 0}, Vec3{16.02f, 1, 0}})
+    EXPECT_TRUE(Near(At(image, p.x, p.y), style.fill)) << "at " << p.x << ", " << p.y;
+  // The top: outline on the edge, the surface band under it, sky above.
+  EXPECT_TRUE(Near(Darkest(image, 6.5f, 4), style.outline));
+  EXPECT_TRUE(Near(At(image, 6.5f, 3.78f), style.surface));
+  EXPECT_TRUE(Near(At(image, 6.5f, 4.4f), kSky));
+  // The block's wall rises from the floor with one outline; the floor's band runs up to it.
+  EXPECT_TRUE(Near(Darkest(image, 18, 3), style.outline));
+  EXPECT_TRUE(Near(At(image, 19, 1.78f), style.surface));
+}
+
+TEST_F(TerrainDrawing, AChangedStyleRedrawsTheChunksUnderNewNames) {
+  const std::vector<std::string> before = [&] {
+    std::vector<std::string> names;
+    for (const auto& c : ground->Chunks()) names.push_back(c.name);
+    return names;
+  }();
+  EXPECT_EQ(before.size(), 3u);  // 3 across, 1 down
+  TerrainStyle style = ground->Style();
+  style.fill = {0.2f, 0.3f, 0.9f, 1};
+  ground->SetStyle(style);
+  ASSERT_EQ(ground->Chunks().size(), before.size());
+  EXPECT_NE(ground->Chunks()[0].name, before[0]);
+  EXPECT_TRUE(Near(At(Draw(), 8, 2), style.fill));
+}

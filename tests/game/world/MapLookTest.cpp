@@ -1,0 +1,89 @@
+// The map conventions on tests/fixtures/levels/LookSample.tmj: every terrain
+// shape of the shared tileset and a row of each world's decoration, over the
+// game's level base scene.
+#include <gtest/gtest.h>
+
+#include "../objects/ObjectLevel.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TerrainRenderer.h"
+
+namespace {
+
+struct LookSample : ::testing::Test, objecttest::ObjectLevel {
+  LookSample() {
+    Load("LookSample");
+    Frames(3);  // past the first physics step
+  }
+  // Where a ray straight down (or up) from (x, y) first meets the terrain.
+  float GroundBelow(float x, float y, float direction = -1) {
+    engine::RaycastHit hit;
+    const std::uint32_t terrain = world.Physics().LayerMask({"Terrain"});
+    if (!world.Physics().Raycast({x, y, 0}, {0, direction, 0}, 30, terrain, hit)) return -100;
+    return hit.point.y;
+  }
+};
+
+}  // namespace
+
+TEST_F(LookSample, TheGroundCollidesWhereItIsDrawn) {
+  struct Probe {
+    const char* what;
+    float x, from, want;
+  };
+  // The map is 20 rows high: a cell in row r (from the top) spans y = 19 - r .. 20 - r.
+  const Probe probes[] = {
+      {"flat ground", 5.5f, 12, 4},
+      {"45 degrees up, first piece", 22.5f, 12, 7.5f},
+      {"45 degrees up, last piece", 24.5f, 12, 9.5f},
+      {"the top between two slopes", 26.5f, 12, 11},
+      {"45 degrees down, first piece", 28.5f, 12, 9.5f},
+      {"45 degrees down, last piece", 30.5f, 12, 7.5f},
+      {"gentle up, low half", 35.5f, 11, 6.25f},
+      {"gentle up, high half", 36.5f, 11, 6.75f},
+      {"gentle up, third step", 40.5f, 11, 8.75f},
+      {"gentle top", 41.5f, 12, 9},
+      {"gentle down, high half", 43.5f, 12, 8.75f},
+      {"gentle down, last low half", 48.5f, 12, 6.25f},
+      {"a ledge's top", 12.5f, 12, 8},
+      {"a ledge's underside, from below", 12.5f, 4.5f, 8 - 1.0f / 3},
+  };
+  for (const Probe& p : probes) {
+    const float direction = p.from < p.want ? 1.0f : -1.0f;
+    EXPECT_NEAR(GroundBelow(p.x, p.from, direction), p.want, 0.02f) << p.what;
+  }
+}
+
+TEST_F(LookSample, DecorationIsPicturesThatNeverCollide) {
+  std::vector<engine::GameObject*> decoration = ObjectsNamed("Decoration");
+  std::erase_if(decoration, [](engine::GameObject* d) { return !d->GetComponent<engine::SpriteRenderer>(); });  // the layer
+  ASSERT_EQ(decoration.size(), 15u);
+  for (engine::GameObject* d : decoration) {
+    auto* sprite = d->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Sprite().rfind("decoration/", 0), 0u) << sprite->Sprite();
+    EXPECT_EQ(sprite->SortingLayer(), "Background");
+    EXPECT_EQ(d->GetComponent<engine::Collider>(), nullptr);
+  }
+  // The candy tree: 2 x 3 tiles standing with its bottom-left corner on (27, 20 - 9).
+  auto tree = std::find_if(decoration.begin(), decoration.end(), [](engine::GameObject* d) {
+    return d->GetComponent<engine::SpriteRenderer>()->Sprite() == "decoration/CandyTree";
+  });
+  ASSERT_NE(tree, decoration.end());
+  EXPECT_EQ((*tree)->transform().Position(), engine::Vec3(28, 12.5f, 0));
+  EXPECT_EQ((*tree)->GetComponent<engine::SpriteRenderer>()->size, engine::Vec3(2, 3, 0));
+}
+
+TEST_F(LookSample, TheTerrainLayerIsDrawnAsOneGroundInChunks) {
+  auto* ground = world.Find("Terrain")->GetComponent<engine::TerrainRenderer>();
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->Grid().Width(), 60);
+  EXPECT_EQ(ground->Grid().At(22, 12), engine::TerrainCell::SlopeUpRight);
+  EXPECT_EQ(ground->Grid().At(40, 11), engine::TerrainCell::GentleUpRightHigh);
+  EXPECT_EQ(ground->Grid().At(11, 12), engine::TerrainCell::Ledge);
+  // 60 x 20 cells in chunks of 8: 8 x 3, less the sky-only chunks at the top.
+  EXPECT_LT(ground->Chunks().size(), 24u);
+  EXPECT_GE(ground->Chunks().size(), 16u);
+}
