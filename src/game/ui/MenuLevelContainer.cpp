@@ -90,7 +90,7 @@ void MenuLevelContainer::CreateLevel(engine::Vec3 position) {
 
   if (locked) {
     if (auto* toolkitButton = button.GetComponent<engine::UIButton>()) toolkitButton->SetInteractable(false);
-    for (const char* part : {"Label", "Star1", "Star2", "Star3", "Candy"}) DestroyChild(button, part);
+    for (const char* part : {"Label", "StarTray", "Star1", "Star2", "Star3", "Candy"}) DestroyChild(button, part);
     SetChildText(button, "Padlock/Label", std::to_string(threshold));
     return;
   }

@@ -20,6 +20,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/RecordingRenderBackend.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/resources/Resources.h"
@@ -69,6 +70,7 @@ struct RecordingSceneLoader final : engine::SceneLoader {
 struct MenuWorldOptions {
   int screenWidth = 0, screenHeight = 0;  // 0: nothing is drawn
   bool localGameServices = false;
+  bool pixels = false;  // drawn into real pixels (offscreen) instead of recorded
 };
 
 struct MenuTestWorld : ::testing::Test {
@@ -85,6 +87,9 @@ struct MenuTestWorld : ::testing::Test {
   engine::RecordingAudioBackend audio{[this] { return worldPtr ? double(worldPtr->time.time) : 0.0; }, &resources};
   RecordingSceneLoader loader{resources};
   engine::RecordingRenderBackend renderer{options.screenWidth, options.screenHeight};
+  std::unique_ptr<engine::SdlRenderBackend> pixelRenderer =
+      options.pixels ? std::make_unique<engine::SdlRenderBackend>(options.screenWidth, options.screenHeight, resources)
+                     : nullptr;
   std::unique_ptr<engine::LocalGameServices> localServices = MakeLocalServices();
   engine::World world{MakeServices(), engine::ProjectSettingsLoader::Load(resources), registry};
 
@@ -99,6 +104,7 @@ struct MenuTestWorld : ::testing::Test {
     engine::Services services{&clock, &input, nullptr, &audio, &store, &resources};
     services.recording = &recording;
     if (options.screenWidth > 0) services.renderer = &renderer;
+    if (pixelRenderer) services.renderer = pixelRenderer.get();
     services.gameServices = localServices.get();
     return services;
   }
