@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIButton.h"
 
 namespace engine {
@@ -39,11 +40,16 @@ StackKey KeyOf(const GameObject& object, size_t creationIndex) {
 void UICanvas::Fields(FieldVisitor& visitor) {
   visitor.Field("sortingLayer", sortingLayer);
   visitor.Field("keyboardNavigation", keyboardNavigation);
+  visitor.Field("focusOnOpen", focusOnOpen);
+  visitor.Field("focusSprite", focusSprite);
+  visitor.Field("focusSpriteSquare", focusSpriteSquare);
+  visitor.Field("focusMargin", focusMargin);
 }
 
 void UICanvas::SetKeyboardNavigation(bool on) {
   keyboardNavigation = on;
   if (!on) Focus(nullptr);
+  else autoFocus_ = focusOnOpen;
 }
 
 void UICanvas::Awake() {
@@ -54,6 +60,7 @@ void UICanvas::Awake() {
 void UICanvas::OnActivation(bool active) {
   RenderSystem& render = world().Render();
   if (active) {
+    autoFocus_ = focusOnOpen;
     const int layer = render.SortingLayerIndex(sortingLayer, *this);
     overlayId_ = render.SetOverlay(layer, [this](int width, int height) { return View(width, height); });
   } else {
@@ -143,6 +150,38 @@ void UICanvas::Focus(UIButton* widget) {
   if (previous) previous->SetFocused(false);
   focused_ = widget;
   if (widget) widget->SetFocused(true);
+  ShowFocusRing(widget);
+}
+
+void UICanvas::SetPreferredFocus(UIButton* widget) { preferredFocus_ = widget; }
+
+void UICanvas::ShowFocusRing(UIButton* widget) {
+  GameObject* ring = focusRing_.Get();
+  if (!widget) {
+    if (ring) ring->SetActive(false);
+    return;
+  }
+  const BoxCollider* box = widget->gameObject().GetComponent<BoxCollider>();
+  if (focusSprite.empty() || !box) return;
+  if (!ring) {
+    ring = &world().CreateObject("FocusRing");
+    ring->SetLayer(gameObject().Layer());
+    ring->AddComponent<SpriteRenderer>();
+    focusRing_ = ring;
+  }
+  // A child of the widget, so it follows the widget's anchor and focus scale.
+  ring->transform().SetParent(&widget->gameObject().transform(), false);
+  ring->transform().SetLocalPosition({box->center.x, box->center.y, 0});
+  ring->transform().SetLocalScale({1, 1, 1});
+  const Vec3 size = box->size;
+  const bool square = std::abs(size.x - size.y) < 0.2f * std::max(size.x, size.y);
+  SpriteRenderer& sprite = *ring->GetComponent<SpriteRenderer>();
+  sprite.SetSprite(square && !focusSpriteSquare.empty() ? focusSpriteSquare : focusSprite);
+  sprite.size = {size.x + 2 * focusMargin, size.y + 2 * focusMargin, 1};
+  sprite.SetSortingLayer(sortingLayer);
+  const SpriteRenderer* face = widget->gameObject().GetComponent<SpriteRenderer>();
+  sprite.orderInLayer = face ? face->orderInLayer - 1 : 0;  // behind the widget: a ring around it
+  ring->SetActive(true);
 }
 
 void UICanvas::Navigate(int dx, int dy) {
@@ -191,10 +230,16 @@ void UICanvas::Update() {
   Vec3 focusPoint;
   if (UIButton* focused = focused_.Get(); focused && !FocusPoint(*focused, focusPoint)) Focus(nullptr);
   if (input.GetPointerDown()) {
+    autoFocus_ = false;
     Focus(nullptr);
     Press(WidgetAt(input.PointerPosition()));
   } else if (int dx = 0, dy = 0; keyboardNavigation && input.NavigateDown(dx, dy) && !input.GetPointer()) {
     Navigate(dx, dy);
+  }
+  if (keyboardNavigation && autoFocus_ && !focused_.Get() && !input.GetPointer()) {
+    UIButton* preferred = preferredFocus_.Get();
+    if (Vec3 at; preferred && FocusPoint(*preferred, at)) Focus(preferred);
+    else Navigate(0, 0);
   }
   if (input.GetPointerUp()) Release(input.PointerPosition());
   // Submit goes through the same press and release as a touch at the widget's centre.

@@ -36,13 +36,22 @@ class UIButton;
 // focuses the one nearest the screen centre, later steps the nearest one in
 // the step's direction; submit presses and releases the focused widget as a
 // touch on it would. Using the pointer drops the focus. The canvas tells Input
-// whether a widget has the focus (Input::WidgetFocused).
+// whether a widget has the focus (Input::WidgetFocused). The focus shows as a
+// ring behind the widget (`focusSprite`, or `focusSpriteSquare` for widgets
+// about as wide as tall), sized to the widget's collider. With `focusOnOpen`
+// the widget nearest the centre takes the focus as soon as keys may move it
+// (the canvas opens, navigation is switched on, the focused widget goes), so
+// Enter works at once; once the pointer is used, only keys bring it back.
 class UICanvas final : public Behaviour {
  public:
   std::string sortingLayer = "UI";
   // Arrow keys and the d-pad move a focus between widgets. A level turns it
   // off while it plays, so the controls that jump never press a button.
   bool keyboardNavigation = true;
+  bool focusOnOpen = false;
+  std::string focusSprite;        // "" : no ring
+  std::string focusSpriteSquare;  // "" : focusSprite for every widget
+  float focusMargin = 12;         // reference pixels around the collider
 
   std::string_view TypeName() const override { return "UICanvas"; }
   void Fields(FieldVisitor& visitor) override;
@@ -64,6 +73,9 @@ class UICanvas final : public Behaviour {
   // The widget a touch at this screen point (pixels, y from the bottom) hits, or nullptr.
   UIButton* WidgetAt(Vec3 screen) const;
   void SetKeyboardNavigation(bool on);
+  // The widget that focusOnOpen gives the focus to while it can take it
+  // (otherwise the one nearest the centre).
+  void SetPreferredFocus(UIButton* widget);
   // The widget with the keyboard focus, or nullptr.
   UIButton* Focused() const { return focused_.Get(); }
   // Makes `child` a child of the canvas keeping its local placement, for
@@ -80,6 +92,7 @@ class UICanvas final : public Behaviour {
   // Where the widget's collider is centred on the screen, if it can take the focus.
   bool FocusPoint(UIButton& widget, Vec3& screen) const;
   void Focus(UIButton* widget);
+  void ShowFocusRing(UIButton* widget);
   void Navigate(int dx, int dy);
   void Press(UIButton* widget);
   void Release(Vec3 screen);
@@ -87,6 +100,9 @@ class UICanvas final : public Behaviour {
   int overlayId_ = 0;
   Ref<UIButton> pressed_;
   Ref<UIButton> focused_;
+  ObjectRef focusRing_;
+  Ref<UIButton> preferredFocus_;
+  bool autoFocus_ = false;  // focusOnOpen is waiting to place the focus
 };
 
 }  // namespace engine

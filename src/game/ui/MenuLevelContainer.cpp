@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UICanvas.h"
 #include "game/core/Parameters.h"
 #include "game/data/JSONManager.h"
 #include "game/services/PlatformManager.h"
@@ -43,6 +44,18 @@ void MenuLevelContainer::Start() {
   Reposition();
   if (activePage == 1) SetButtonInteractable(leftButton, false);
   if (activePage == pages) SetButtonInteractable(rightButton, false);
+  if (auto* canvas = engine::UICanvas::Find(*this)) canvas->SetPreferredFocus(NextToPlay());
+}
+
+engine::UIButton* MenuLevelContainer::NextToPlay() const {
+  // The level after the last one played, else that one, else the first.
+  const int played = parameters->GetLevelId();
+  for (int levelId : {played + 1, played, 1}) {
+    engine::GameObject* button = levelId >= 1 ? LevelButton(levelId) : nullptr;
+    auto* widget = button ? button->GetComponent<engine::UIButton>() : nullptr;
+    if (widget && widget->Interactable()) return widget;
+  }
+  return nullptr;
 }
 
 void MenuLevelContainer::InitReferences() {

@@ -8,6 +8,10 @@
 #include "engine/core/Vec3.h"
 #include "game/core/Base.h"
 
+namespace engine {
+class UIButton;
+}
+
 namespace game {
 
 class JSONManager;
@@ -64,6 +68,8 @@ class MenuLevelContainer : public Base {
   const std::string& DifficultyStr() const { return difficultyStr; }
   // The button made for level `levelId`, or nullptr.
   engine::GameObject* LevelButton(int levelId) const;
+  // The button the keyboard focus starts on.
+  engine::UIButton* NextToPlay() const;
 
  private:
   void SetButtonInteractable(const engine::ObjectRef& button, bool interactable) const;

@@ -69,7 +69,7 @@ TEST_F(LevelSelect, StarsAndCandyShowTheProgressOfTheCurrentDifficulty) {
   EXPECT_EQ(TextOf(Child(two, "Label")), "02");
   EXPECT_EQ(SpriteOf(Child(two, "Star1")), "ui/StarOn");
   EXPECT_EQ(SpriteOf(Child(two, "Star2")), "ui/StarOn");
-  EXPECT_EQ(SpriteOf(Child(two, "Star3")), "ui/StarOff");
+  EXPECT_EQ(SpriteOf(Child(two, "Star3")), "ui/StarSlot");
   EXPECT_TRUE(HasChild(two, "Candy"));
   EXPECT_FALSE(HasChild(Button(1), "Candy"));
   EXPECT_FALSE(HasChild(Button(1), "Padlock"));
@@ -85,7 +85,7 @@ TEST_F(LevelSelect, AnyStoredDifficultyButMilkyShowsTheHardProgress) {
   Open();
   EXPECT_EQ(Grid().DifficultyStr(), "HARD");
   EXPECT_EQ(SpriteOf(Child(Button(1), "Star1")), "ui/StarOn");
-  EXPECT_EQ(SpriteOf(Child(Button(1), "Star2")), "ui/StarOff");
+  EXPECT_EQ(SpriteOf(Child(Button(1), "Star2")), "ui/StarSlot");
 }
 
 struct OpeningCase {
