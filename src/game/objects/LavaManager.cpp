@@ -1,15 +1,22 @@
 #include "game/objects/LavaManager.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
 
 namespace game {
 
-void LavaManager::Fields(engine::FieldVisitor& visitor) { visitor.Field("speed", speed); }
+void LavaManager::Fields(engine::FieldVisitor& visitor) {
+  visitor.Field("speed", speed);
+  visitor.Field("width", width);
+  visitor.Field("depth", depth);
+}
 
 void LavaManager::Start() {
   InitReferences();
   InitPosition();
+  InitShape();
 }
 
 void LavaManager::InitReferences() { gameManager = FindWithTag<GameManager>("GameManager"); }
@@ -17,6 +24,25 @@ void LavaManager::InitReferences() { gameManager = FindWithTag<GameManager>("Gam
 void LavaManager::InitPosition() {
   initPosition = transform().Position();
   targetPosition = initPosition + engine::Vec3{0, riseHeight, 0};
+}
+
+void LavaManager::InitShape() {
+  for (engine::Transform* child : transform().Children()) {
+    engine::GameObject& part = child->gameObject();
+    auto* renderer = part.GetComponent<engine::SpriteRenderer>();
+    auto* collider = part.GetComponent<engine::BoxCollider>();
+    if (width > 0) {
+      if (renderer) renderer->size.x = width;
+      if (collider) collider->size.x = width;
+    }
+    // The deadly body hangs below the surface: it is the part with a collider.
+    if (depth > 0 && collider) {
+      if (renderer) renderer->size.y = depth;
+      collider->size.y = depth;
+      engine::Vec3 at = child->LocalPosition();
+      child->SetLocalPosition({at.x, -depth / 2, at.z});
+    }
+  }
 }
 
 void LavaManager::Update() {

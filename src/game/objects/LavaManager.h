@@ -12,13 +12,18 @@ class GameManager;
 // riseHeight units up). Its deadly surface is a child tagged "LavaBody", which
 // the hero treats as fatal; its animated parts are direct children named
 // "Lava", frozen during a pause. The lava's object carries a kinematic
-// Rigidbody, so its colliders move with it.
+// Rigidbody, so its colliders move with it. A `width` other than 0 stretches
+// the surface, the body and its collider to that many units across, and a
+// `depth` other than 0 makes the body reach that far below the surface, so one
+// prefab fills a narrow shaft or a shallow pit.
 class LavaManager : public LevelObject {
  public:
   static constexpr float riseHeight = 10000;  // units above the start where the lava would stop
   static constexpr const char* animatedChildName = "Lava";
 
   float speed = 0;  // scene data, units per second
+  float width = 0;  // scene data, units across; 0 keeps the prefab's own width
+  float depth = 0;  // scene data, units from the surface down; 0 keeps the prefab's own depth
 
   std::string_view TypeName() const override { return "LavaManager"; }
   void Fields(engine::FieldVisitor& visitor) override;
@@ -36,6 +41,7 @@ class LavaManager : public LevelObject {
  private:
   void InitReferences();
   void InitPosition();
+  void InitShape();
   void UpdateMovement();
 
   engine::Ref<GameManager> gameManager;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/objects/LavaManager.h"
@@ -132,4 +133,21 @@ TEST_F(Lavas, PauseFreezesItAndItsLavaChildrenResetPutsItBack) {
   EXPECT_NEAR(Height(), height + 1, 0.01f);
   gameManager->Reset();
   EXPECT_EQ(lava->transform().Position(), (engine::Vec3{0, -10, 0}));
+}
+
+// A pool narrower and shallower than the prefab: the deadly body fills exactly
+// the pit below the surface, so nothing beside or under the pit burns.
+TEST_F(Lavas, WidthAndDepthShapeThePoolBelowItsSurface) {
+  StartLevel([&] {
+    lava = Make("Lava", {4, 2, 0}).GetComponent<LavaManager>();
+    lava->width = 6;
+    lava->depth = 1;
+  });
+  engine::GameObject& body = lava->transform().Find("LavaBody")->gameObject();
+  auto* collider = body.GetComponent<engine::BoxCollider>();
+  EXPECT_EQ(collider->size.x, 6.0f);
+  EXPECT_EQ(collider->size.y, 1.0f);
+  EXPECT_NEAR(body.transform().Position().y, 1.5f, 1e-5f);
+  EXPECT_EQ(body.GetComponent<engine::SpriteRenderer>()->size.y, 1.0f);
+  EXPECT_EQ(lava->transform().Find("Lava")->gameObject().GetComponent<engine::SpriteRenderer>()->size.x, 6.0f);
 }
