@@ -6,40 +6,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
 #include "engine/core/DataError.h"
+#include "engine/render/BackgroundRasters.h"
+#include "engine/render/SvgPicture.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
 
 namespace {
 
-// Raster sizes, in pixels, come in quarter-octave steps from this: a zoom
-// re-rasterises a picture a few times per doubling at most, and a texture is
-// never more than 19% bigger than the screen needs.
-constexpr float kSmallestRaster = 8;
-constexpr int kRasterStepsPerOctave = 4;
-constexpr int kLargestRaster = 4096;       // pixels; also bounded by the renderer's limit
-constexpr int kLargestTextLine = 512;      // pixels of one line of text
-constexpr int kFontReferencePoints = 64;   // size the font is measured at
-constexpr std::uint64_t kTextKeepFrames = 300;  // an unused text (or run-time picture) texture goes after this many frames
-
-int RasterBucket(float pixels) {
-  pixels = std::min(pixels, float(kLargestRaster));
-  float size = kSmallestRaster;
-  for (int step = 1; size < pixels; ++step)
-    size = kSmallestRaster * std::exp2(float(step) / float(kRasterStepsPerOctave));
-  return int(std::ceil(size - 1e-3f));
-}
+constexpr int kLargestRaster = 4096;            // pixels a side; also bounded by the renderer's limit
+constexpr int kLargestTextLine = 512;           // pixels of one line of text; bigger lines are scaled up
+constexpr int kFontReferencePoints = 64;        // size the font is measured at
+constexpr std::uint64_t kTextKeepFrames = 300;  // an unused text (or run-time picture) goes after this many frames
+// A texture not drawn for this many frames is released (10 s at 60 frames a
+// second): a level's pictures go soon after it ends, a pause menu's stay
+// while the level goes on.
+constexpr std::uint64_t kTextureKeepFrames = 600;
+// One that a newer size of the same picture has replaced goes sooner.
+constexpr std::uint64_t kReplacedKeepFrames = 60;
+// A picture drawn at a new size is rasterised at that size once the size has
+// held this many frames; until then (a zoom, a scale animation) the nearest
+// texture is stretched.
+constexpr std::uint64_t kSettleFrames = 2;
+// A texture within this many pixels of the drawn size is drawn at its own size.
+constexpr float kSizeSlack = 1.0f;
+// Pixels of a plain rectangle's probe raster, which tells its colour.
+constexpr int kProbeSide = 16;
+// In a window, a picture's first raster bigger than this many pixels is made at
+// this size and stretched while its full size is made in the background.
+constexpr int kQuickRasterPixels = 256 * 256;
+constexpr std::uint32_t kTranslucentFormat = SDL_PIXELFORMAT_ARGB8888;
 
 std::uint8_t Channel(float value) { return std::uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
+// The pixel size a picture drawn `pixels` wide is rasterised at: rounded up,
+// so that neighbours drawn at fractional sizes overlap rather than gap.
+int RasterSide(float pixels, int largest) { return std::clamp(int(std::ceil(pixels - 0.05f)), 1, largest); }
+
+bool IsQuarterTurn(float degrees) { return std::fmod(std::fabs(degrees), 90.0f) == 0.0f; }
+bool IsSideways(float degrees) { return std::fmod(std::fabs(degrees), 180.0f) == 90.0f; }
+
 struct RendererDeleter {
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
@@ -49,7 +64,7 @@ struct TextureDeleter {
 struct FontDeleter {
   void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using SurfacePtr = SvgPicture::SurfacePtr;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
@@ -61,10 +76,26 @@ struct TextHash {
 template <class T>
 using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 
-struct SpriteTexture {
+struct SizedTexture {
   TexturePtr texture;
   int width = 0, height = 0;
-  bool madeAtRunTime = false;      // from SpriteDraw::svg: dropped when unused
+  bool opaque = false;
+  bool full = true;  // false: a quick small raster standing in until the full one is made
+  std::uint64_t lastUsedFrame = 0;
+};
+
+// One sprite's picture and the textures made of it.
+struct Picture {
+  std::shared_ptr<const SvgPicture> source;
+  std::optional<RasterTraits> plain;  // a single uniform rectangle: drawn as a fill
+  std::vector<SizedTexture> textures;
+  struct Wanted {
+    int width, height;
+    std::uint64_t since, last;  // frames
+  };
+  std::vector<Wanted> wanted;  // sizes drawn lately without a texture of their own
+  std::vector<std::pair<int, int>> inBackground;
+  bool madeAtRunTime = false;  // from DrawPicture's text: dropped whole when unused
   std::uint64_t lastUsedFrame = 0;
 };
 
@@ -77,16 +108,23 @@ struct TextTexture {
 
 [[noreturn]] void ThrowSdl(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 }  // namespace
 
-// Declared in the order they must be released: textures and the font before
-// the renderer, the renderer before its surface.
+// Declared in the order they must be released: the background rasters, then
+// textures and the font before the renderer, the renderer before its surface.
 struct SdlRenderBackend::Impl {
   Impl(const Resources& res, std::filesystem::path font) : resources(res), fontFile(std::move(font)) {}
   ~Impl() {
-    sprites.clear();
+    rasters.reset();
+    pictures.clear();
     texts.clear();
-    font.reset();
+    fonts.clear();
     if (ttfStarted) TTF_Quit();
   }
 
@@ -96,120 +134,219 @@ struct SdlRenderBackend::Impl {
   RendererPtr ownedRenderer;   // offscreen only
   SDL_Renderer* renderer = nullptr;
   int largestTexture = kLargestRaster;
+  RasterFormats formats{kTranslucentFormat, kTranslucentFormat};
 
   bool ttfStarted = false;
-  FontPtr font;
-  int fontPoints = 0;
+  // One font per point size: resizing a font drops its glyph cache, and the
+  // HUD's clock renders a new text every frame.
+  std::map<int, FontPtr> fonts;
+  float lineSkipPerPoint = 0;
 
-  TextMap<SpriteTexture> sprites;
+  TextMap<Picture> pictures;
   TextMap<TextTexture> texts;
+  std::unique_ptr<BackgroundRasters> rasters;  // windowed only: offscreen frames stay deterministic
   std::uint64_t frame = 0;
   int spriteRasterCount = 0;
 
-  void Attach(SDL_Renderer* r) {
+  // The clear of BeginFrame waits for the first drawing, which may cover it.
+  bool clearPending = false;
+  Color clearColour{};
+
+  void Attach(SDL_Renderer* r, bool inBackground) {
     renderer = r;
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-      int limit = std::min(info.max_texture_width > 0 ? info.max_texture_width : kLargestRaster,
-                           info.max_texture_height > 0 ? info.max_texture_height : kLargestRaster);
-      largestTexture = std::min(limit, kLargestRaster);
-    }
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return;
+    int limit = std::min(info.max_texture_width > 0 ? info.max_texture_width : kLargestRaster,
+                         info.max_texture_height > 0 ? info.max_texture_height : kLargestRaster);
+    largestTexture = std::min(limit, kLargestRaster);
+    // Opaque pictures in the output's own format are copied, not converted.
+    std::uint32_t output = surface ? surface->format->format : std::uint32_t(SDL_PIXELFORMAT_UNKNOWN);
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(window);
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (info.texture_formats[i] == output && SDL_BYTESPERPIXEL(output) == 4) formats.opaque = output;
+    if (inBackground) rasters = std::make_unique<BackgroundRasters>();
   }
 
-  TexturePtr ToTexture(SDL_Surface* s) const {
-    TexturePtr t(SDL_CreateTextureFromSurface(renderer, s));
-    if (!t) ThrowSdl("cannot create a texture");
-    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-    return t;
-  }
-
-  // The sprite's texture, at least as big as needed when the renderer allows it.
-  // `svg` is the picture's text when it was made at run time, else empty.
-  const SpriteTexture& Sprite(std::string_view name, std::string_view svg, float neededWidth, float neededHeight) {
-    // Half a pixel of slack so rounding never triggers a new raster.
-    auto it = sprites.find(name);
-    int target;
-    if (it == sprites.end()) {
-      target = RasterBucket(std::max(neededWidth, neededHeight));
-    } else {
-      SpriteTexture& have = it->second;
-      have.lastUsedFrame = frame;
-      if (neededWidth <= float(have.width) + 0.5f && neededHeight <= float(have.height) + 0.5f) return have;
-      // The picture's own proportions are known now: grow the longer side.
-      float grow = std::max(neededWidth / float(have.width), neededHeight / float(have.height));
-      target = RasterBucket(float(std::max(have.width, have.height)) * grow);
+  // The picture of a sprite: its file's, or `svg` when it was made at run time.
+  Picture& PictureNamed(std::string_view name, std::string_view svg) {
+    auto it = pictures.find(name);
+    if (it != pictures.end()) {
+      it->second.lastUsedFrame = frame;
+      return it->second;
     }
-    target = std::min(target, largestTexture);
-    if (it != sprites.end() && target <= std::max(it->second.width, it->second.height)) return it->second;
-
-    std::string source;  // for messages
-    SDL_RWops* rw = nullptr;
+    const std::string place = "sprite \"" + std::string(name) + "\"";
+    Picture picture;
     if (!svg.empty()) {
-      source = "picture \"" + std::string(name) + "\"";
-      rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+      picture.source = std::make_shared<const SvgPicture>(std::string(svg), "picture \"" + std::string(name) + "\"", place);
+      picture.madeAtRunTime = true;
     } else {
       const std::string relative = "sprites/" + std::string(name) + ".svg";
       std::optional<std::filesystem::path> file = resources.Find(relative);
-      if (!file) throw DataError(relative, "sprite \"" + std::string(name) + "\"", "missing asset");
-      source = file->string();
-      rw = SDL_RWFromFile(file->c_str(), "rb");
+      if (!file) throw DataError(relative, place, "missing asset");
+      std::string text = ReadFile(*file);
+      if (text.empty()) throw DataError(file->string(), place, "cannot open the picture");
+      picture.source = std::make_shared<const SvgPicture>(std::move(text), file->string(), place);
     }
-    if (!rw) throw DataError(source, "sprite \"" + std::string(name) + "\"", std::string("cannot open: ") + SDL_GetError());
-    // Both sides bounded by target: the picture keeps its proportions and its
-    // longer side gets target pixels.
-    SurfacePtr picture(IMG_LoadSizedSVG_RW(rw, target, target));
-    SDL_RWclose(rw);
-    if (!picture || picture->w <= 0 || picture->h <= 0)
-      throw DataError(source, "sprite \"" + std::string(name) + "\"", std::string("not a readable SVG: ") + IMG_GetError());
-    SpriteTexture made{ToTexture(picture.get()), picture->w, picture->h, !svg.empty(), frame};
-    ++spriteRasterCount;
-    if (it == sprites.end()) it = sprites.emplace(std::string(name), std::move(made)).first;
-    else it->second = std::move(made);
-    return it->second;
+    if (picture.source->IsSingleRectangle()) {
+      ReadyRaster probe = MakeRaster(*picture.source, std::string(name), kProbeSide, kProbeSide, {});
+      if (probe.traits.uniform) picture.plain = probe.traits;
+    }
+    picture.lastUsedFrame = frame;
+    return pictures.emplace(std::string(name), std::move(picture)).first->second;
   }
 
-  void EnsureFont() {
-    if (font) return;
+  SizedTexture& AddTexture(Picture& picture, ReadyRaster ready, bool full) {
+    SDL_Surface& s = *ready.pixels;
+    TexturePtr t(SDL_CreateTexture(renderer, s.format->format, SDL_TEXTUREACCESS_STATIC, s.w, s.h));
+    if (!t) ThrowSdl("cannot create a texture");
+    if (SDL_UpdateTexture(t.get(), nullptr, s.pixels, s.pitch) != 0) ThrowSdl("cannot fill a texture");
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    ++spriteRasterCount;
+    if (full) std::erase_if(picture.textures, [](const SizedTexture& old) { return !old.full; });
+    picture.textures.push_back({std::move(t), s.w, s.h, ready.traits.opaque, full, frame});
+    return picture.textures.back();
+  }
+
+  bool InBackground(const Picture& p, int width, int height) const {
+    return std::find(p.inBackground.begin(), p.inBackground.end(), std::pair{width, height}) != p.inBackground.end();
+  }
+
+  void StartInBackground(Picture& p, std::string_view name, int width, int height) {
+    if (InBackground(p, width, height)) return;
+    p.inBackground.emplace_back(width, height);
+    rasters->Post(p.source, std::string(name), width, height, formats);
+  }
+
+  // The texture to draw the picture with at w x h pixels: one of that size
+  // when there is one, or one made now; else the nearest, to be stretched.
+  SizedTexture& TextureFor(Picture& p, std::string_view name, float w, float h) {
+    const int width = RasterSide(w, largestTexture), height = RasterSide(h, largestTexture);
+    SizedTexture* own = nullptr;
+    for (SizedTexture& t : p.textures)
+      if (t.full && std::fabs(float(t.width) - w) <= kSizeSlack && std::fabs(float(t.height) - h) <= kSizeSlack &&
+          (!own || std::abs(t.width - width) + std::abs(t.height - height) <
+                       std::abs(own->width - width) + std::abs(own->height - height)))
+        own = &t;
+    if (own) return Used(*own);
+
+    if (p.textures.empty()) {
+      if (!rasters || width * height <= kQuickRasterPixels)
+        return AddTexture(p, MakeRaster(*p.source, std::string(name), width, height, formats), true);
+      const float shrink = std::sqrt(float(kQuickRasterPixels) / (float(width) * float(height)));
+      const int quickWidth = std::max(1, int(float(width) * shrink)), quickHeight = std::max(1, int(float(height) * shrink));
+      StartInBackground(p, name, width, height);
+      return AddTexture(p, MakeRaster(*p.source, std::string(name), quickWidth, quickHeight, formats), false);
+    }
+
+    // A new size: made once it has held a few frames.
+    std::erase_if(p.wanted, [&](const Picture::Wanted& x) { return x.last + 1 < frame; });
+    auto wanted = std::find_if(p.wanted.begin(), p.wanted.end(),
+                               [&](const Picture::Wanted& x) { return x.width == width && x.height == height; });
+    if (wanted == p.wanted.end()) wanted = p.wanted.insert(p.wanted.end(), {width, height, frame, frame});
+    wanted->last = frame;
+    if (frame - wanted->since >= kSettleFrames) {
+      if (!rasters) {
+        p.wanted.erase(wanted);
+        return AddTexture(p, MakeRaster(*p.source, std::string(name), width, height, formats), true);
+      }
+      StartInBackground(p, name, width, height);
+    }
+    // The nearest: the smallest at least as big, else the biggest.
+    SizedTexture* nearest = &p.textures.front();
+    auto area = [](const SizedTexture& t) { return t.width * t.height; };
+    const int needed = width * height;
+    for (SizedTexture& t : p.textures) {
+      const bool big = area(t) >= needed, nearestBig = area(*nearest) >= needed;
+      if ((big && (!nearestBig || area(t) < area(*nearest))) || (!big && !nearestBig && area(t) > area(*nearest)))
+        nearest = &t;
+    }
+    return Used(*nearest);
+  }
+
+  SizedTexture& Used(SizedTexture& t) {
+    t.lastUsedFrame = frame;
+    return t;
+  }
+
+  void CollectBackgroundRasters() {
+    if (!rasters) return;
+    for (ReadyRaster& ready : rasters->TakeFinished()) {
+      auto it = pictures.find(ready.sprite);
+      if (it == pictures.end()) continue;
+      Picture& p = it->second;
+      std::erase(p.inBackground, std::pair{ready.width, ready.height});
+      std::erase_if(p.wanted, [&](const Picture::Wanted& x) { return x.width == ready.width && x.height == ready.height; });
+      if (ready.pixels) AddTexture(p, std::move(ready), true);
+    }
+  }
+
+  void ReleaseUnused() {
+    std::erase_if(pictures, [&](const auto& entry) {
+      const Picture& p = entry.second;
+      return p.madeAtRunTime && p.inBackground.empty() && p.lastUsedFrame + kTextKeepFrames < frame;
+    });
+    for (auto& [name, p] : pictures) {
+      std::uint64_t newest = 0;
+      for (const SizedTexture& t : p.textures) newest = std::max(newest, t.lastUsedFrame);
+      std::erase_if(p.textures, [&](const SizedTexture& t) {
+        return t.lastUsedFrame + kTextureKeepFrames < frame ||
+               (t.lastUsedFrame < newest && t.lastUsedFrame + kReplacedKeepFrames < frame);
+      });
+    }
+    std::erase_if(texts, [&](const auto& entry) { return entry.second.lastUsedFrame + kTextKeepFrames < frame; });
+  }
+
+  TTF_Font& FontAt(int points) {
     if (!ttfStarted) {
       if (TTF_Init() != 0) ThrowSdl("cannot start SDL_ttf");
       ttfStarted = true;
     }
-    font.reset(TTF_OpenFont(fontFile.c_str(), kFontReferencePoints));
-    if (!font) throw DataError(fontFile.string(), "", std::string("cannot open font: ") + TTF_GetError());
-    fontPoints = kFontReferencePoints;
+    FontPtr& font = fonts[points];
+    if (!font) {
+      font.reset(TTF_OpenFont(fontFile.c_str(), points));
+      if (!font) throw DataError(fontFile.string(), "", std::string("cannot open font: ") + TTF_GetError());
+    }
+    return *font;
   }
 
-  // A text at a line height of about `linePixels` pixels.
-  const TextTexture& Text(std::string_view text, int linePixels, int align) {
-    std::string key = std::to_string(linePixels) + '|' + std::to_string(align) + '|';
+  // A text whose lines are about `linePixels` apart, in its colour.
+  const TextTexture& Text(std::string_view text, int linePixels, int align, SDL_Color colour) {
+    std::string key = std::to_string(linePixels) + '|' + std::to_string(align) + '|' + std::to_string(colour.r) + ',' +
+                      std::to_string(colour.g) + ',' + std::to_string(colour.b) + '|';
     key.append(text);
     auto it = texts.find(key);
     if (it == texts.end()) {
-      EnsureFont();
-      // Point size chosen so one line is linePixels high; the font's height per
-      // point is measured once at the reference size.
-      TTF_SetFontSize(font.get(), kFontReferencePoints);
-      float heightPerPoint = float(TTF_FontHeight(font.get())) / float(kFontReferencePoints);
-      int points = std::max(1, int(std::lround(float(linePixels) / heightPerPoint)));
-      if (TTF_SetFontSize(font.get(), points) != 0) ThrowSdl("cannot size the font");
-      TTF_SetFontWrappedAlign(font.get(), align < 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                          : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                      : TTF_WRAPPED_ALIGN_CENTER);
+      if (lineSkipPerPoint == 0)
+        lineSkipPerPoint = float(std::max(1, TTF_FontLineSkip(&FontAt(kFontReferencePoints)))) / kFontReferencePoints;
+      TTF_Font& font = FontAt(std::max(1, int(std::lround(float(linePixels) / lineSkipPerPoint))));
+      TTF_SetFontWrappedAlign(&font, align < 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                     : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                 : TTF_WRAPPED_ALIGN_CENTER);
       std::string line(text);
       // Wrap length 0: lines break only at newlines.
-      SurfacePtr s(TTF_RenderUTF8_Blended_Wrapped(font.get(), line.c_str(), SDL_Color{255, 255, 255, 255}, 0));
+      SurfacePtr s(TTF_RenderUTF8_Blended_Wrapped(&font, line.c_str(), colour, 0));
       if (!s) ThrowSdl("cannot render text \"" + line + "\"");
-      TextTexture made{ToTexture(s.get()), s->w, s->h, std::max(1, TTF_FontLineSkip(font.get())), frame};
+      TexturePtr t(SDL_CreateTextureFromSurface(renderer, s.get()));
+      if (!t) ThrowSdl("cannot create a texture");
+      SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+      TextTexture made{std::move(t), s->w, s->h, std::max(1, TTF_FontLineSkip(&font)), frame};
       it = texts.emplace(std::move(key), std::move(made)).first;
     }
     it->second.lastUsedFrame = frame;
     return it->second;
   }
 
-  void Tint(SDL_Texture* t, Color c) const {
-    SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(t, Channel(c.a));
+  // Clears the frame unless this first drawing (`cover`, when it is opaque) hides all of it.
+  void ClearUnlessCovered(const SDL_Rect* cover) {
+    if (!clearPending) return;
+    clearPending = false;
+    if (cover && cover->x <= 0 && cover->y <= 0 && cover->x + cover->w >= Width() && cover->y + cover->h >= Height())
+      return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Channel(clearColour.r), Channel(clearColour.g), Channel(clearColour.b),
+                           Channel(clearColour.a));
+    SDL_RenderClear(renderer);
   }
 
   int Width() const {
@@ -227,7 +364,7 @@ struct SdlRenderBackend::Impl {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, const Resources& resources, std::filesystem::path fontFile)
     : impl_(std::make_unique<Impl>(resources, std::move(fontFile))) {
   if (!renderer) throw std::invalid_argument("SdlRenderBackend needs a renderer");
-  impl_->Attach(renderer);
+  impl_->Attach(renderer, true);
 }
 
 SdlRenderBackend::SdlRenderBackend(int width, int height, const Resources& resources, std::filesystem::path fontFile)
@@ -237,7 +374,7 @@ SdlRenderBackend::SdlRenderBackend(int width, int height, const Resources& resou
   if (!impl_->surface) ThrowSdl("cannot create an offscreen surface");
   impl_->ownedRenderer.reset(SDL_CreateSoftwareRenderer(impl_->surface.get()));
   if (!impl_->ownedRenderer) ThrowSdl("cannot create a software renderer");
-  impl_->Attach(impl_->ownedRenderer.get());
+  impl_->Attach(impl_->ownedRenderer.get(), false);
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
@@ -245,14 +382,11 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 void SdlRenderBackend::BeginFrame(Color clear) {
   Impl& m = *impl_;
   ++m.frame;
-  std::erase_if(m.texts, [&](const auto& entry) { return entry.second.lastUsedFrame + kTextKeepFrames < m.frame; });
-  std::erase_if(m.sprites, [&](const auto& entry) {
-    return entry.second.madeAtRunTime && entry.second.lastUsedFrame + kTextKeepFrames < m.frame;
-  });
+  m.CollectBackgroundRasters();
+  m.ReleaseUnused();
   SDL_RenderSetViewport(m.renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(m.renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
-  SDL_RenderClear(m.renderer);
+  m.clearColour = clear;
+  m.clearPending = true;
 }
 
 int SdlRenderBackend::OutputWidth() const { return impl_->Width(); }
@@ -263,6 +397,8 @@ void SdlRenderBackend::DrawSprite(const CameraView& view, const SpriteDraw& spri
 void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) {
   Impl& m = *impl_;
   if (sprite.sprite.empty()) return;
+  const std::uint8_t alpha = Channel(sprite.color.a);
+  if (alpha == 0) return;  // nothing to see
   const float ppu = view.PixelsPerUnit();
   const float w = std::fabs(sprite.width) * ppu, h = std::fabs(sprite.height) * ppu;
   if (!(w >= 0.01f && h >= 0.01f) || !std::isfinite(w) || !std::isfinite(h)) return;  // also a degenerate view
@@ -272,44 +408,94 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
   const float reach = 0.5f * std::hypot(w, h);
   if (cx + reach < 0 || cy + reach < 0 || cx - reach > float(m.Width()) || cy - reach > float(m.Height())) return;
 
-  const SpriteTexture& t = m.Sprite(sprite.sprite, svg, w, h);
-  m.Tint(t.texture.get(), sprite.color);
-  const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-  int flip = (sprite.width < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.height < 0 ? SDL_FLIP_VERTICAL : 0);
+  Picture& picture = m.PictureNamed(sprite.sprite, svg);
+  const std::uint8_t r = Channel(sprite.color.r), g = Channel(sprite.color.g), b = Channel(sprite.color.b);
+  if (picture.plain && IsQuarterTurn(sprite.rotationDegrees)) {
+    // One colour all over: a filled rectangle, no texture.
+    const RasterTraits& c = *picture.plain;
+    const std::uint8_t a = std::uint8_t((unsigned(c.a) * alpha + 127) / 255);
+    if (a == 0) return;
+    const bool sideways = IsSideways(sprite.rotationDegrees);
+    const float fw = sideways ? h : w, fh = sideways ? w : h;
+    const int left = int(std::lround(cx - fw * 0.5f)), top = int(std::lround(cy - fh * 0.5f));
+    const SDL_Rect rect{left, top, int(std::lround(cx + fw * 0.5f)) - left, int(std::lround(cy + fh * 0.5f)) - top};
+    m.ClearUnlessCovered(a == 255 ? &rect : nullptr);
+    SDL_SetRenderDrawBlendMode(m.renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m.renderer, std::uint8_t((unsigned(c.r) * r + 127) / 255),
+                           std::uint8_t((unsigned(c.g) * g + 127) / 255), std::uint8_t((unsigned(c.b) * b + 127) / 255),
+                           a);
+    SDL_RenderFillRect(m.renderer, &rect);
+    return;
+  }
+
+  const SizedTexture& t = m.TextureFor(picture, sprite.sprite, w, h);
+  SDL_Texture* texture = t.texture.get();
+  SDL_SetTextureColorMod(texture, r, g, b);
+  SDL_SetTextureAlphaMod(texture, alpha);
+  const bool opaque = t.opaque && alpha == 255;
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const int flip = (sprite.width < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.height < 0 ? SDL_FLIP_VERTICAL : 0);
   // SDL turns clockwise on a screen whose rows go down: the world's
   // counter-clockwise angle, negated.
-  SDL_RenderCopyExF(m.renderer, t.texture.get(), nullptr, &dst, -double(sprite.rotationDegrees), nullptr,
-                    SDL_RendererFlip(flip));
+  const double angle = -double(sprite.rotationDegrees);
+  if (t.full) {
+    // At its own size, on whole pixels: a plain copy, no resampling.
+    const SDL_Rect dst{int(std::lround(cx - float(t.width) * 0.5f)), int(std::lround(cy - float(t.height) * 0.5f)),
+                       t.width, t.height};
+    m.ClearUnlessCovered(opaque && angle == 0 ? &dst : nullptr);
+    if (angle == 0 && flip == 0) SDL_RenderCopy(m.renderer, texture, nullptr, &dst);
+    else SDL_RenderCopyEx(m.renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    return;
+  }
+  m.ClearUnlessCovered(nullptr);
+  const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+  SDL_RenderCopyExF(m.renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
 }
 
 void SdlRenderBackend::DrawText(const CameraView& view, const TextDraw& text) {
   Impl& m = *impl_;
   if (text.text.empty() || text.height <= 0) return;
+  const std::uint8_t alpha = Channel(text.color.a);
+  if (alpha == 0) return;
   const float needed = text.height * view.PixelsPerUnit();  // pixels of one line
   if (!(needed >= 1) || !std::isfinite(needed)) return;
-  const int bucket = std::min(RasterBucket(needed), kLargestTextLine);
-  const TextTexture& t = m.Text(text.text, bucket, text.align);
+  const int linePixels = std::min(int(std::lround(needed)), kLargestTextLine);
+  const SDL_Color colour{Channel(text.color.r), Channel(text.color.g), Channel(text.color.b), 255};
+  const TextTexture& t = m.Text(text.text, linePixels, text.align, colour);
+  m.ClearUnlessCovered(nullptr);
+  SDL_SetTextureAlphaMod(t.texture.get(), alpha);
+  const Vec3 anchor = view.WorldToScreen(text.position);
+  const float top = float(view.height) - anchor.y;  // of the middle, from the top
+  if (linePixels == int(std::lround(needed))) {
+    // Rendered at its drawn size: copied on whole pixels.
+    const float left = text.align < 0 ? anchor.x : text.align > 0 ? anchor.x - float(t.width) : anchor.x - float(t.width) * 0.5f;
+    const SDL_Rect dst{int(std::lround(left)), int(std::lround(top - float(t.height) * 0.5f)), t.width, t.height};
+    SDL_RenderCopy(m.renderer, t.texture.get(), nullptr, &dst);
+    return;
+  }
   const float scale = needed / float(t.lineHeight);
   const float w = float(t.width) * scale, h = float(t.height) * scale;
-  const Vec3 anchor = view.WorldToScreen(text.position);
-  float left = text.align < 0 ? anchor.x : text.align > 0 ? anchor.x - w : anchor.x - w * 0.5f;
-  float top = float(view.height) - anchor.y - h * 0.5f;
-  m.Tint(t.texture.get(), text.color);
-  const SDL_FRect dst{left, top, w, h};
+  const float left = text.align < 0 ? anchor.x : text.align > 0 ? anchor.x - w : anchor.x - w * 0.5f;
+  const SDL_FRect dst{left, top - h * 0.5f, w, h};
   SDL_RenderCopyF(m.renderer, t.texture.get(), nullptr, &dst);
 }
 
 void SdlRenderBackend::DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) {
   Impl& m = *impl_;
+  m.ClearUnlessCovered(nullptr);
   Vec3 a = view.WorldToScreen(from), b = view.WorldToScreen(to);
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(m.renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
   SDL_RenderDrawLineF(m.renderer, a.x, float(view.height) - a.y, b.x, float(view.height) - b.y);
 }
 
-void SdlRenderBackend::Present() { SDL_RenderPresent(impl_->renderer); }
+void SdlRenderBackend::Present() {
+  impl_->ClearUnlessCovered(nullptr);
+  SDL_RenderPresent(impl_->renderer);
+}
 
 PixelImage SdlRenderBackend::ReadPixels() {
+  impl_->ClearUnlessCovered(nullptr);
   PixelImage image;
   image.width = OutputWidth();
   image.height = OutputHeight();
@@ -331,9 +517,12 @@ void SdlRenderBackend::SaveScreenshot(const std::filesystem::path& file) {
 int SdlRenderBackend::SpriteRasterCount() const { return impl_->spriteRasterCount; }
 
 SdlRenderBackend::TextureSize SdlRenderBackend::SpriteTextureSize(const std::string& sprite) const {
-  auto it = impl_->sprites.find(sprite);
-  if (it == impl_->sprites.end()) return {};
-  return {it->second.width, it->second.height};
+  auto it = impl_->pictures.find(sprite);
+  if (it == impl_->pictures.end() || it->second.textures.empty()) return {};
+  const SizedTexture* newest = &it->second.textures.front();
+  for (const SizedTexture& t : it->second.textures)
+    if (t.lastUsedFrame >= newest->lastUsedFrame) newest = &t;
+  return {newest->width, newest->height};
 }
 
 }  // namespace engine

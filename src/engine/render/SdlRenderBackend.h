@@ -13,10 +13,25 @@ class Resources;
 
 // Draws with SDL2's SDL_Renderer. Sprites are SVG pictures (sprite "family/name"
 // is assets/sprites/family/name.svg, found through Resources) rasterised with
-// SDL2_image at the size the screen needs; text is SDL2_ttf with a bold rounded
-// font. Both are cached as textures: a sprite keeps one texture and is
-// rasterised again only when it is drawn bigger than that texture; a text keeps
-// one texture per text and size, and is dropped when unused for a few seconds.
+// SDL2_image; text is SDL2_ttf with a bold rounded font.
+//
+// Drawing costs what the picture needs:
+//  - nothing is drawn for a fully transparent sprite or text, or one off the
+//    output; the frame is not cleared when its first drawing is opaque and
+//    covers it all (a sky);
+//  - a picture is rasterised at the pixel size it is drawn at, once that size
+//    has held for a couple of frames, and drawn at its own size on whole
+//    pixels: a straight copy, no resampling. While its size changes (a zoom, a
+//    scale animation) the nearest texture is stretched. Textures not drawn for
+//    a while are released;
+//  - opaque pictures are kept in the output's pixel format and copied without
+//    blending; a picture that is one plain rectangle (a shade, a fade) is a
+//    filled rectangle, never a texture;
+//  - a text is rendered once per text, size and colour, at its drawn size.
+// In a window, a picture's first raster of more than a small size is made
+// small and stretched while its full size is made on a thread of its own, so
+// that a dialog's first frame is not held up; offscreen (tests, screenshots)
+// every raster is made when needed, so frames are the same from run to run.
 //
 // The resources must outlive the backend. All calls on the main thread.
 class SdlRenderBackend final : public RenderBackend {
@@ -45,9 +60,10 @@ class SdlRenderBackend final : public RenderBackend {
   PixelImage ReadPixels() override;
   void SaveScreenshot(const std::filesystem::path& file) override;
 
-  // How many times a sprite picture has been rasterised so far (tests, benchmarks).
+  // How many textures have been made of sprite pictures so far (tests, benchmarks).
   int SpriteRasterCount() const;
-  // The pixel size of a sprite's cached texture; 0 x 0 before it is first drawn.
+  // The pixel size of a sprite's texture drawn last; 0 x 0 before it is first
+  // drawn, and for a plain rectangle, which needs none.
   struct TextureSize {
     int width = 0, height = 0;
   };

@@ -92,35 +92,71 @@ TEST_F(RenderSdlBackendTest, PlacesSpritesByWorldPositionWithYUp) {
 TEST_F(RenderSdlBackendTest, KeepsThePicturesProportions) {
   PixelImage image = DrawOne({"test/Wide", {0, 0, 0}, 2, 1, 0, {}});
   auto size = backend.SpriteTextureSize("test/Wide");
-  EXPECT_NEAR(size.width, 2 * size.height, 2);  // SDL_image rounds each side up
-  EXPECT_GE(size.width, 200);
+  EXPECT_EQ(size.width, 200);  // the drawn size
+  EXPECT_EQ(size.height, 100);
   EXPECT_TRUE(Close(image.At(20, 100), kRed));
   EXPECT_TRUE(Close(image.At(180, 100), kBlue));
 }
 
-// Zooming in must not stretch a small texture: the picture is rasterised again
-// once it is drawn bigger than its texture, and not while it stays within it.
-TEST_F(RenderSdlBackendTest, RasterisesAgainOnlyWhenDrawnBiggerThanItsTexture) {
-  DrawOne({"test/Stripe", {0, 0, 0}, 0.2f, 0.2f, 0, {}});  // 20 pixels: the stripe is under a pixel
+// A picture is rasterised at the size it is drawn at, once that size has held
+// for a few frames (a zoom or a scale animation stretches the nearest texture
+// meanwhile), and not again for a pixel's difference.
+TEST_F(RenderSdlBackendTest, RasterisesAtTheDrawnSizeOnceItHolds) {
+  auto drawFrames = [&](float units, int frames) {
+    PixelImage image;
+    for (int i = 0; i < frames; ++i) image = DrawOne({"test/Stripe", {0, 0, 0}, units, units, 0, {}});
+    return image;
+  };
+  drawFrames(0.2f, 1);  // 20 pixels: the stripe is under a pixel
   EXPECT_EQ(backend.SpriteRasterCount(), 1);
-  EXPECT_LT(backend.SpriteTextureSize("test/Stripe").width, 32);
-  DrawOne({"test/Stripe", {0, 0, 0}, 0.21f, 0.21f, 0, {}});
+  EXPECT_EQ(backend.SpriteTextureSize("test/Stripe").width, 20);
+  drawFrames(0.205f, 5);
   EXPECT_EQ(backend.SpriteRasterCount(), 1);
 
-  // 800 pixels wide: the stripe is 32 pixels, black in the middle.
-  PixelImage image = DrawOne({"test/Stripe", {0, 0, 0}, 8, 8, 0, {}});
+  // 800 pixels wide: first stretched from the small texture, then rasterised
+  // at 800, where the stripe is 32 pixels, black in the middle.
+  drawFrames(8, 1);
+  EXPECT_EQ(backend.SpriteRasterCount(), 1);
+  PixelImage image = drawFrames(8, 3);
   EXPECT_EQ(backend.SpriteRasterCount(), 2);
-  EXPECT_GE(backend.SpriteTextureSize("test/Stripe").width, 800);
+  EXPECT_EQ(backend.SpriteTextureSize("test/Stripe").width, 800);
   EXPECT_TRUE(Close(image.At(100, 100), {0, 0, 0, 255}));
   EXPECT_TRUE(Close(image.At(60, 100), {255, 255, 255, 255}));
 
-  DrawOne({"test/Stripe", {0, 0, 0}, 6, 6, 0, {}});
-  EXPECT_EQ(backend.SpriteRasterCount(), 2);
+  // Smaller again: no texture is kept bigger than drawn.
+  drawFrames(6, 4);
+  EXPECT_EQ(backend.SpriteRasterCount(), 3);
+  EXPECT_EQ(backend.SpriteTextureSize("test/Stripe").width, 600);
 }
 
-TEST_F(RenderSdlBackendTest, OffscreenSpritesAreNotRasterised) {
-  DrawOne({"test/Quadrants", {5, 0, 0}, 1, 1, 45, {}});
+TEST_F(RenderSdlBackendTest, DrawsNothingThatCannotBeSeen) {
+  PixelImage image = DrawOne({"test/Quadrants", {0, 0, 0}, 1, 1, 0, {1, 1, 1, 0}});
   EXPECT_EQ(backend.SpriteRasterCount(), 0);
+  EXPECT_TRUE(Close(image.At(75, 125), kGrey));
+  DrawOne({"test/Quadrants", {5, 0, 0}, 1, 1, 45, {}});  // off the output, even turned
+  EXPECT_EQ(backend.SpriteRasterCount(), 0);
+}
+
+// A picture that is one plain rectangle needs no texture: it is a filled
+// rectangle in its colour, tinted and faded like any sprite.
+TEST_F(RenderSdlBackendTest, DrawsAPlainRectangleAsAFill) {
+  PixelImage image = DrawOne({"test/Shade", {0, 0, 0}, 1, 1, 90, {}});
+  EXPECT_EQ(backend.SpriteRasterCount(), 0);
+  EXPECT_EQ(backend.SpriteTextureSize("test/Shade").width, 0);
+  EXPECT_TRUE(Close(image.At(100, 100), {191, 64, 64, 255}));  // half red over grey
+  EXPECT_TRUE(Close(image.At(40, 100), kGrey));
+  EXPECT_TRUE(Close(image.At(160, 100), kGrey));
+  image = DrawOne({"test/Shade", {0, 0, 0}, 1, 1, 0, {1, 1, 1, 0.5f}});
+  EXPECT_TRUE(Close(image.At(100, 100), {160, 96, 96, 255}));  // a quarter red
+}
+
+// Textures not drawn for a while go (a level's pictures once it has ended).
+TEST_F(RenderSdlBackendTest, ReleasesTexturesNoLongerDrawn) {
+  DrawOne({"test/Quadrants", {0, 0, 0}, 1, 1, 0, {}});
+  DrawOne({"test/Wide", {0, 0, 0}, 2, 1, 0, {}});
+  for (int i = 0; i < 700; ++i) DrawOne({"test/Wide", {0, 0, 0}, 2, 1, 0, {}});
+  EXPECT_EQ(backend.SpriteTextureSize("test/Quadrants").width, 0);
+  EXPECT_EQ(backend.SpriteTextureSize("test/Wide").width, 200);
 }
 
 TEST_F(RenderSdlBackendTest, MissingOrUnreadablePicturesAreDataErrorsNamingThem) {

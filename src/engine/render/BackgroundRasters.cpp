@@ -1,0 +1,67 @@
+#include "engine/render/BackgroundRasters.h"
+
+#include <SDL.h>
+
+
+namespace engine {
+
+ReadyRaster MakeRaster(const SvgPicture& picture, std::string sprite, int width, int height, RasterFormats formats) {
+  ReadyRaster ready{std::move(sprite), width, height, picture.Rasterise(width, height), {}};
+  ready.traits = SvgPicture::Inspect(*ready.pixels);
+  const std::uint32_t format = ready.traits.opaque ? formats.opaque : formats.translucent;
+  if (format != 0 && format != ready.pixels->format->format) {
+    SvgPicture::SurfacePtr converted(SDL_ConvertSurfaceFormat(ready.pixels.get(), format, 0));
+    if (!converted) picture.Fail(std::string("cannot convert a raster: ") + SDL_GetError());
+    ready.pixels = std::move(converted);
+  }
+  return ready;
+}
+
+BackgroundRasters::~BackgroundRasters() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundRasters::Post(std::shared_ptr<const SvgPicture> picture, std::string sprite, int width, int height,
+                             RasterFormats formats) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({std::move(picture), std::move(sprite), width, height, formats});
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  }
+  wake_.notify_one();
+}
+
+std::vector<ReadyRaster> BackgroundRasters::TakeFinished() {
+  std::lock_guard lock(mutex_);
+  std::vector<ReadyRaster> out;
+  out.swap(finished_);
+  return out;
+}
+
+void BackgroundRasters::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    if (stopping_) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    ReadyRaster ready;
+    try {
+      ready = MakeRaster(*job.picture, job.sprite, job.width, job.height, job.formats);
+    } catch (const std::exception&) {
+      // The same picture rasterised on the main thread reports the fault.
+      ready = {job.sprite, job.width, job.height, nullptr, {}};
+    }
+    lock.lock();
+    finished_.push_back(std::move(ready));
+  }
+}
+
+}  // namespace engine
