@@ -37,6 +37,7 @@
 #include "game/camera/ParticleAutoDestroy.h"
 #include "game/camera/ParticleManager.h"
 #include "game/camera/RepeatSprite.h"
+#include "game/world/WorldLook.h"
 #include "game/objects/BombGenManager.h"
 #include "game/objects/DrillManager.h"
 #include "game/objects/LaserBeamManager.h"
@@ -116,6 +117,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<RotorBladeManager>("RotorBladeManager");
   registry.Register<DrillManager>("DrillManager");
   registry.Register<RepeatSprite>("RepeatSprite");
+  registry.Register<WorldLook>("WorldLook");
   registry.Register<ParticleManager>("ParticleManager");
   registry.Register<ParticleAutoDestroy>("ParticleAutoDestroy");
   registry.Register<DestroyAfterTime>("DestroyAfterTime");

@@ -87,3 +87,44 @@ TEST_F(LookSample, TheTerrainLayerIsDrawnAsOneGroundInChunks) {
   EXPECT_LT(ground->Chunks().size(), 24u);
   EXPECT_GE(ground->Chunks().size(), 16u);
 }
+
+namespace {
+
+struct WorldCase {
+  int level;
+  const char* candyBar;
+  const char* fill;
+};
+
+}  // namespace
+
+TEST(WorldLook, EachLevelWearsItsWorldsLook) {
+  const WorldCase cases[] = {
+      {1, "objects/CandyBar", "#c98b4f"},
+      {20, "objects/CandyBar2", "#4a5568"},
+      {45, "objects/CandyBar3", "#5b3a29"},
+      {50, "objects/CandyBar4", "#d6d2e8"},
+  };
+  for (const WorldCase& c : cases) {
+    objecttest::ObjectLevel level;
+    level.Load("LookSample", c.level);
+    level.Frames(2);
+    engine::GameObject* candy = level.world.FindWithTag("CandyBar");
+    ASSERT_NE(candy, nullptr);
+    EXPECT_EQ(candy->GetComponent<engine::SpriteRenderer>()->Sprite(), c.candyBar) << "level " << c.level;
+    engine::Color fill;
+    ASSERT_TRUE(engine::Color::FromHex(c.fill, fill));
+    EXPECT_EQ(level.world.Find("Terrain")->GetComponent<engine::TerrainRenderer>()->Style().fill, fill) << "level " << c.level;
+    EXPECT_EQ(level.ObjectsNamed("Backdrop").size(), 3u) << "level " << c.level;
+  }
+}
+
+TEST_F(LookSample, EachTeleportPairHasItsOwnColour) {
+  std::vector<engine::GameObject*> teleports = world.FindGameObjectsWithTag("Teleport");
+  ASSERT_EQ(teleports.size(), 4u);
+  auto sprite = [](engine::GameObject* o) { return o->GetComponent<engine::SpriteRenderer>()->Sprite(); };
+  EXPECT_EQ(sprite(teleports[0]), "objects/Teleport1");
+  EXPECT_EQ(sprite(teleports[1]), "objects/Teleport1");
+  EXPECT_EQ(sprite(teleports[2]), "objects/Teleport2");
+  EXPECT_EQ(sprite(teleports[3]), "objects/Teleport2");
+}

@@ -1,0 +1,118 @@
+// Every picture of the game that uses a gradient is drawn with it: sampled
+// colours follow the gradient's stops instead of one flat colour.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/resources/Resources.h"
+
+using namespace engine;
+
+namespace {
+
+// A point of the picture (fractions of its width and height, from the top
+// left) and the colour expected there: `opacity` of the mix of `from` and `to`
+// at `t`, over the grey the picture is drawn on.
+struct Sample {
+  float x, y;
+  const char* from;
+  const char* to;
+  float t;
+  float opacity;
+};
+
+struct Picture {
+  const char* sprite;
+  float aspect;  // width / height
+  std::vector<Sample> samples;
+};
+
+constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
+constexpr const char* kNight = "#100a14";
+
+Color Hex(const char* text) {
+  Color c;
+  EXPECT_TRUE(Color::FromHex(text, c)) << text;
+  return c;
+}
+
+Color Expected(const Sample& s) {
+  const Color a = Hex(s.from), b = Hex(s.to);
+  const auto mix = [](float p, float q, float t) { return p + (q - p) * t; };
+  const Color stop{mix(a.r, b.r, s.t), mix(a.g, b.g, s.t), mix(a.b, b.b, s.t), 1};
+  return {mix(kGrey.r, stop.r, s.opacity), mix(kGrey.g, stop.g, s.opacity), mix(kGrey.b, stop.b, s.opacity), 1};
+}
+
+std::vector<Sample> LinearTopToBottom(const char* top, const char* bottom, bool withBottom = true) {
+  std::vector<Sample> s{{0.5f, 0.02f, top, bottom, 0.02f, 1}, {0.5f, 0.5f, top, bottom, 0.5f, 1}};
+  if (withBottom) s.push_back({0.5f, 0.98f, top, bottom, 0.98f, 1});
+  return s;
+}
+
+const std::vector<Picture>& Pictures() {
+  static const std::vector<Picture> pictures{
+      {"backgrounds/Sky1", 16.0f / 9, LinearTopToBottom("#7cc7f5", "#d4f0ff")},
+      {"backgrounds/Sky2", 16.0f / 9, LinearTopToBottom("#a79a92", "#e6d5c3")},
+      {"backgrounds/Sky3", 16.0f / 9, LinearTopToBottom("#120a10", "#2e1a22")},
+      {"backgrounds/Sky4", 16.0f / 9, LinearTopToBottom("#1d1236", "#4b3579")},
+      {"ui/Sky01", 16.0f / 9, LinearTopToBottom("#7cc7f5", "#c9ecff", false)},
+      {"ui/SkyNight", 16.0f / 9, LinearTopToBottom("#1d1236", "#4b3579", false)},
+      // Clear in the middle, thick in the corners, between the two at the sides.
+      {"ui/Fog", 16.0f / 9,
+       {{0.5f, 0.5f, "#f3eefa", "#f3eefa", 0, 0},
+        {0.01f, 0.01f, "#f3eefa", "#f3eefa", 0, 0.9f},
+        {0.01f, 0.5f, "#f3eefa", "#f3eefa", 0, 0.74f}}},
+      {"effects/DarkFrame", 5600.0f / 2100, {{0.5f, 0.5f, kNight, kNight, 0, 0}, {0.01f, 0.01f, kNight, kNight, 0, 0.8f}}},
+      {"effects/DarkLight", 1, {{0.5f, 0.5f, kNight, kNight, 0, 0}, {0.01f, 0.01f, kNight, kNight, 0, 1}}},
+  };
+  return pictures;
+}
+
+}  // namespace
+
+TEST(GradientPictures, EveryGradientPictureIsCheckedHere) {
+  std::set<std::string> listed;
+  for (const Picture& p : Pictures()) listed.insert(p.sprite);
+  const std::filesystem::path sprites = std::filesystem::path(NUBBO_SOURCE_ASSETS) / "sprites";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sprites)) {
+    if (entry.path().extension() != ".svg") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().find("Gradient") == std::string::npos) continue;
+    const std::string name = entry.path().lexically_relative(sprites).replace_extension().generic_string();
+    EXPECT_TRUE(listed.count(name)) << name << " uses a gradient: add its colours to this test";
+  }
+}
+
+TEST(GradientPictures, DrawTheirGradientsNotOneFlatColour) {
+  const Resources resources{{std::filesystem::path(NUBBO_SOURCE_ASSETS)}};
+  constexpr int kHeight = 180;
+  for (const Picture& p : Pictures()) {
+    const int width = int(std::lround(float(kHeight) * p.aspect));
+    SdlRenderBackend backend(width, kHeight, resources);
+    backend.BeginFrame(kGrey);
+    const CameraView view{{0, 0, -10}, 0.5f, width, kHeight};  // one unit is the picture's height
+    SpriteDraw d;
+    d.sprite = p.sprite;
+    d.width = p.aspect;
+    d.height = 1;
+    backend.DrawSprite(view, d);
+    const PixelImage image = backend.ReadPixels();
+    for (const Sample& s : p.samples) {
+      const PixelImage::Pixel got = image.At(int(s.x * float(width - 1)), int((1 - s.y) * float(kHeight - 1)));
+      const Color want = Expected(s);
+      const auto off = [](int channel, float value) { return std::abs(channel - int(value * 255 + 0.5f)); };
+      EXPECT_LE(std::max({off(got.r, want.r), off(got.g, want.g), off(got.b, want.b)}), 14)
+          << p.sprite << " at (" << s.x << ", " << s.y << "): got " << int(got.r) << "," << int(got.g) << ","
+          << int(got.b) << " want " << int(want.r * 255) << "," << int(want.g * 255) << "," << int(want.b * 255);
+    }
+  }
+}
