@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/LevelWatch.h"
+#include "app/ReplayInput.h"
 #include "app/TemporaryFolder.h"
 #include "app/TraceWriter.h"
 
@@ -137,7 +138,10 @@ int Runner::RunChecked() {
     gameServices = std::make_unique<engine::ScriptedGameServices>();
     recordingService = std::make_unique<engine::ScriptedRecordingService>();  // unsupported
   } else {
-    clock = std::make_unique<engine::RealClock>();
+    // A replay plays on the virtual clock, paced by the window to real time, so
+    // that it ends as it does headless whatever the frames cost to draw.
+    if (script) clock = std::make_unique<engine::VirtualClock>(1.0 / o.fps);
+    else clock = std::make_unique<engine::RealClock>();
     engine::WindowOptions wo;
     wo.title = kWindowTitle;
     wo.width = o.width;
@@ -171,7 +175,11 @@ int Runner::RunChecked() {
     if (o.vsync == defaults.vsync && o.fps == defaults.targetFrameRate)
       display = std::make_unique<engine::WindowDisplayControl>(*window);
   }
-  engine::InputSource* input = script ? static_cast<engine::InputSource*>(&*script) : windowInput.get();
+  std::optional<ReplayInput> replay;
+  if (script && windowInput) replay.emplace(*script, *windowInput);
+  engine::InputSource* input = replay ? static_cast<engine::InputSource*>(&*replay)
+                               : script ? static_cast<engine::InputSource*>(&*script)
+                                        : windowInput.get();
   std::optional<engine::RecordingInputSource> recorder;
   if (!o.recordFile.empty()) input = &recorder.emplace(*input);
 

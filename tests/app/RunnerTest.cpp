@@ -20,8 +20,10 @@ struct Result {
   std::string output;  // stdout and stderr together
 };
 
-Result RunNubbo(const std::string& args) {
-  std::string command = std::string("NUBBO_ASSETS=") + NUBBO_TEST_FIXTURES + "/runner " + NUBBO_BINARY + " " + args + " 2>&1";
+// `args` go to the game; with `game` false they are the whole command line, which starts it.
+Result RunNubbo(const std::string& args, bool game = true) {
+  std::string command = std::string("NUBBO_ASSETS=") + NUBBO_TEST_FIXTURES + "/runner " +
+                        (game ? std::string(NUBBO_BINARY) + " " : "") + args + " 2>&1";
   Result r{-1, {}};
   FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -134,6 +136,55 @@ TEST(Runner, AnIncompleteMapIsRefusedWithOneLineNamingItsMissingPieces) {
   Result none = RunNubbo("--headless --map " + (folder.path / "Nowhere.tmj").string());
   EXPECT_EQ(none.exitCode, 2) << none.output;
   EXPECT_TRUE(Has(none, "Nowhere.tmj: no such map file")) << none.output;
+}
+
+TEST(Runner, TraceHasALineAFrameWithTheLevelsEvents) {
+  testsupport::TempFolder folder;
+  const std::filesystem::path trace = folder.path / "run.csv";
+  Result r = RunNubbo("--headless --scene SmallLevel --input " + (kLevels / "SmallLevel.solution").string() +
+                      " --trace " + trace.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(trace);
+  std::string line, events;
+  std::getline(in, line);
+  EXPECT_EQ(line, "frame,time,x,y,vx,vy,state,lives,events");
+  int frames = 0;
+  while (std::getline(in, line)) {
+    EXPECT_EQ(line.rfind(std::to_string(frames) + ",", 0), 0u) << line;
+    ++frames;
+    events += line.substr(line.rfind(',') + 1) + "|";
+  }
+  EXPECT_EQ(frames, 381);
+  // In the order they happen: the held jump, the candy above the saw, the key, the door.
+  size_t at = 0;
+  for (const char* e : {"touch 640 360", "candy", "release 640 360", "key", "completed 3 stars"}) {
+    at = events.find(e, at);
+    EXPECT_NE(at, std::string::npos) << e << " in " << events;
+  }
+}
+
+// A replay in a window runs on the virtual clock: its frames are the headless ones, bit for bit.
+TEST(Runner, WindowReplayEndsInTheHeadlessRunsState) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string args = "--level 15 --frames 120 --input " + (kLevels / "Boss01.solution").string();
+  Result headless = RunNubbo("--headless " + args);
+  Result window = RunNubbo("SDL_AUDIODRIVER=dummy xvfb-run -a " + std::string(NUBBO_BINARY) + " " + args, false);
+  auto summary = [](const Result& r) { return r.output.substr(r.output.find("summary:")); };
+  ASSERT_TRUE(Has(headless, "summary:") && Has(window, "summary:")) << headless.output << window.output;
+  EXPECT_EQ(summary(window), summary(headless));
+}
+
+// SDL turns SIGTERM into a quit event, which the window reads while a replay drives the game.
+TEST(Runner, WindowReplayEndsCleanlyOnSigterm) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string run = std::string(NUBBO_BINARY) + " --level 15 --frames 600 --input " +
+                          (kLevels / "Boss01.solution").string();
+  Result r = RunNubbo("SDL_AUDIODRIVER=dummy xvfb-run -a sh -c '" + run +
+                          " & pid=$!; sleep 1; kill -TERM $pid; wait $pid; echo exit=$?'",
+                      false);
+  EXPECT_TRUE(Has(r, "exit=0")) << r.output;
+  EXPECT_TRUE(Has(r, "summary: scene=Level15")) << r.output;
+  EXPECT_FALSE(Has(r, "frames=600 ")) << "the run went on to its end\n" << r.output;
 }
 
 TEST(CommandLine, FlagsAndTheirErrors) {
