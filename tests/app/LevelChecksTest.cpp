@@ -33,7 +33,8 @@ const char* KnownFaultOf(int level) {
   return nullptr;
 }
 
-engine::Resources GameResources() { return engine::Resources({NUBBO_SOURCE_ASSETS}); }
+// As the game finds them, the synthesised sounds beside the test program included.
+engine::Resources GameResources() { return engine::Resources::Default(nullptr); }
 
 class LevelCheck : public ::testing::TestWithParam<int> {};
 
