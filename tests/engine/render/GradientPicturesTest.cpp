@@ -64,6 +64,11 @@ const std::vector<Picture>& Pictures() {
       {"backgrounds/Sky4", 16.0f / 9, LinearTopToBottom("#1d1236", "#4b3579")},
       {"ui/Sky01", 16.0f / 9, LinearTopToBottom("#7cc7f5", "#c9ecff", false)},
       {"ui/SkyNight", 16.0f / 9, LinearTopToBottom("#1d1236", "#4b3579", false)},
+      // The level pages: the sky shows between the frame and the scenery.
+      {"ui/WorldPage1", 2000.0f / 1200, {{0.5f, 0.08f, "#7cc7f5", "#d4f0ff", 0.05f, 1}, {0.5f, 0.5f, "#7cc7f5", "#d4f0ff", 0.49f, 1}}},
+      {"ui/WorldPage2", 2000.0f / 1200, {{0.5f, 0.08f, "#a79a92", "#e6d5c3", 0.05f, 1}, {0.5f, 0.5f, "#a79a92", "#e6d5c3", 0.49f, 1}}},
+      {"ui/WorldPage3", 2000.0f / 1200, {{0.5f, 0.4f, "#120a10", "#2e1a22", 0.38f, 1}, {0.5f, 0.7f, "#120a10", "#2e1a22", 0.69f, 1}}},
+      {"ui/WorldPage4", 2000.0f / 1200, {{0.75f, 0.62f, "#1d1236", "#4b3579", 0.61f, 1}, {0.5f, 0.78f, "#1d1236", "#4b3579", 0.78f, 1}}},
       // Clear in the middle, thick in the corners, between the two at the sides.
       {"ui/Fog", 16.0f / 9,
        {{0.5f, 0.5f, "#f3eefa", "#f3eefa", 0, 0},
