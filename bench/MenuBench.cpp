@@ -132,4 +132,15 @@ void BM_SteadyFrameSameScenes(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFrameSameScenes)->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// A level frame in each world's look (sky, parallax layers, ground pictures,
+// decoration), drawn on the same offscreen renderer once its pictures are made.
+void BM_WorldLevelFrame(benchmark::State& state) {
+  Game game;
+  const std::string scene = (state.range(0) < 10 ? "Level0" : "Level") + std::to_string(state.range(0));
+  game.world.LoadSceneNow(scene);
+  for (int i = 0; i < 60; ++i) game.world.Frame();  // the hero has landed; the pictures are rasterised
+  for (auto _ : state) game.world.Frame();
+}
+BENCHMARK(BM_WorldLevelFrame)->Arg(1)->Arg(16)->Arg(31)->Arg(46)->Unit(benchmark::kMillisecond);
+
 }  // namespace
