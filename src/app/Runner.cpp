@@ -236,8 +236,9 @@ int Runner::RunChecked() {
     bool last = (frames && f + 1 == *frames) || world.QuitRequested() || (windowInput && windowInput->QuitRequested());
     if (last && renderer && !o.screenshotFile.empty()) renderer->SaveScreenshot(o.screenshotFile);
     if (window) {
-      renderer->Present();
+      // Presented at the frame's deadline, so frames come evenly.
       window->WaitForNextFrame();
+      renderer->Present();
     }
     // Going to the background or leaving must never lose progress.
     if (world.GetInput().FocusLost()) store.Flush();

@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace engine {
 
@@ -12,6 +18,16 @@ constexpr int kDefaultRefreshRate = 60;  // Hz
 // Vsync counts as working while frames average at least this share of a refresh period.
 constexpr double kVsyncEvidence = 0.5;
 constexpr double kFrameAverageWeight = 0.1;  // of the newest frame in the running average
+// Paced without vsync, frames come this much more often than the target rate,
+// so that a display refreshing at that rate never waits for one.
+constexpr double kPacingMargin = 0.01;
+// Sleeps end this close to the deadline; a thread's wake-up may be this late.
+constexpr auto kWakeUpSlack = std::chrono::nanoseconds(1000);
+
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 }  // namespace
 
 void Window::WindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -39,6 +55,13 @@ Window::Window(const WindowOptions& options) : targetFrameRate_(options.targetFr
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot create a renderer: " + error);
   }
+  // Frames are due at fixed times: a busy machine should not make them late
+  // (where the system lets a game raise its priority), and a deadline is met
+  // to the microsecond rather than to the kernel's default timer slack.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+#ifdef __linux__
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
   SetVsync(options.vsync);
 }
 
@@ -92,6 +115,9 @@ bool Window::IsFullscreen() const {
 }
 
 void Window::SetVsync(bool on) {
+  // A software renderer has no vsync; SDL would imitate it with millisecond
+  // sleeps, which miss refreshes. The window paces such frames itself.
+  if (on && IsSoftware(renderer_.get())) on = false;
   vsync_ = SDL_RenderSetVSync(renderer_.get(), on ? 1 : 0) == 0 && on;
   nextFrameDue_ = 0;
   averageFrameSeconds_ = 1.0 / kDefaultRefreshRate;  // trusted until measured otherwise
@@ -126,7 +152,7 @@ void Window::WaitForNextFrame() {
     nextFrameDue_ = 0;
     return;
   }
-  const std::uint64_t period = frequency / std::uint64_t(targetFrameRate_);
+  const auto period = std::uint64_t(double(frequency) / (double(targetFrameRate_) * (1 + kPacingMargin)));
   if (nextFrameDue_ == 0 || now > nextFrameDue_ + period) {
     // First frame, or after a stall: start counting again rather than rush to catch up.
     nextFrameDue_ = now + period;
@@ -134,9 +160,10 @@ void Window::WaitForNextFrame() {
     return;
   }
   if (now < nextFrameDue_) {
-    // Sleep to a millisecond short, then spin: SDL_Delay may oversleep by that much.
-    std::uint64_t waitMs = (nextFrameDue_ - now) * 1000 / frequency;
-    if (waitMs > 1) SDL_Delay(Uint32(waitMs - 1));
+    // An absolute sleep to the deadline: how long the frame's work took does
+    // not move the next frame.
+    const auto wait = std::chrono::nanoseconds(std::int64_t(double(nextFrameDue_ - now) * 1e9 / double(frequency)));
+    if (wait > kWakeUpSlack) std::this_thread::sleep_until(std::chrono::steady_clock::now() + wait - kWakeUpSlack);
     while (SDL_GetPerformanceCounter() < nextFrameDue_) {
     }
   }

@@ -21,9 +21,11 @@ struct WindowOptions {
 // (handled by SdlInputSource) toggle desktop fullscreen.
 //
 // Frame pacing: with vsync on, presenting waits for the display; when vsync is
-// off (or the driver ignores it), or the target rate is below the display's
-// refresh rate, WaitForNextFrame sleeps out the rest of the frame so frames
-// come at the target rate.
+// off (a software renderer has none, and some drivers ignore it), or the target
+// rate is below the display's refresh rate, WaitForNextFrame sleeps to the
+// frame's deadline, so that a frame presented right after it comes at the
+// target rate (a hair faster, so a display at that rate never waits) however
+// long its work took.
 //
 // Throws std::runtime_error when SDL cannot open a window or a renderer.
 class Window {
@@ -57,7 +59,7 @@ class Window {
   // The display's refresh rate in Hz; 60 when unknown.
   int DisplayRefreshRate() const;
 
-  // Call once a frame, after presenting.
+  // Call once a frame, after drawing and before presenting.
   void WaitForNextFrame();
 
  private:
