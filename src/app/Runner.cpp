@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
+#include "app/HeroRouteInput.h"
 #include "app/LevelWatch.h"
 #include "app/ReplayInput.h"
 #include "app/TemporaryFolder.h"
@@ -80,6 +83,14 @@ std::string HudLine(const engine::World& world) {
   return line;
 }
 
+std::string ReadInputFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw engine::DataError(path, "", "cannot open input file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
 int Runner::Run() {
@@ -118,8 +129,17 @@ int Runner::RunChecked() {
   std::unique_ptr<engine::SdlInputSource> windowInput;
   std::unique_ptr<engine::SdlRenderBackend> renderer;
   std::unique_ptr<engine::AudioBackend> audio;
+  // Touches by frame, or a route of touches at the hero's positions.
   std::optional<engine::ScriptedInputSource> script;
-  if (!o.inputFile.empty()) script = engine::ScriptedInputSource::Load(o.inputFile);
+  std::optional<HeroRouteInput> route;
+  if (!o.inputFile.empty()) {
+    const std::string text = ReadInputFile(o.inputFile);
+    if (HeroRouteInput::HasRoute(text)) route.emplace(text, o.inputFile);
+    else script = engine::ScriptedInputSource::Parse(text, o.inputFile);
+  }
+  if (o.headless && !route && !script) script.emplace();
+  engine::ScriptedInputSource* byFrame = route ? &route->Frames() : script ? &*script : nullptr;
+  engine::InputSource* scripted = route ? static_cast<engine::InputSource*>(&*route) : byFrame;
   // Platform services: the desktop's own windowed, scriptable ones headless.
   std::unique_ptr<engine::WebBrowser> browser;
   std::unique_ptr<engine::GameServices> gameServices;
@@ -132,15 +152,14 @@ int Runner::RunChecked() {
     clock = std::make_unique<engine::VirtualClock>(1.0 / o.fps);
     audio = std::make_unique<engine::RecordingAudioBackend>(std::function<double()>{}, &resources);
     if (!o.screenshotFile.empty()) renderer = std::make_unique<engine::SdlRenderBackend>(o.width, o.height, resources);
-    if (!script) script.emplace();
-    script->SetScreen(o.width, o.height, 96);
+    byFrame->SetScreen(o.width, o.height, 96);
     browser = std::make_unique<engine::RecordingWebBrowser>();
     gameServices = std::make_unique<engine::ScriptedGameServices>();
     recordingService = std::make_unique<engine::ScriptedRecordingService>();  // unsupported
   } else {
     // A replay plays on the virtual clock, paced by the window to real time, so
     // that it ends as it does headless whatever the frames cost to draw.
-    if (script) clock = std::make_unique<engine::VirtualClock>(1.0 / o.fps);
+    if (scripted) clock = std::make_unique<engine::VirtualClock>(1.0 / o.fps);
     else clock = std::make_unique<engine::RealClock>();
     engine::WindowOptions wo;
     wo.title = kWindowTitle;
@@ -153,7 +172,7 @@ int Runner::RunChecked() {
     windowInput = std::make_unique<engine::SdlInputSource>(*window);
     renderer = std::make_unique<engine::SdlRenderBackend>(window->Renderer(), resources);
     audio = std::make_unique<engine::SdlAudioBackend>(resources);
-    if (script) script->SetScreen(window->OutputWidth(), window->OutputHeight(), window->Dpi());
+    if (byFrame) byFrame->SetScreen(window->OutputWidth(), window->OutputHeight(), window->Dpi());
 
     browser = std::make_unique<engine::SystemBrowser>();
     const std::filesystem::path pictures = engine::DesktopUser::PicturesFolder();
@@ -176,10 +195,8 @@ int Runner::RunChecked() {
       display = std::make_unique<engine::WindowDisplayControl>(*window);
   }
   std::optional<ReplayInput> replay;
-  if (script && windowInput) replay.emplace(*script, *windowInput);
-  engine::InputSource* input = replay ? static_cast<engine::InputSource*>(&*replay)
-                               : script ? static_cast<engine::InputSource*>(&*script)
-                                        : windowInput.get();
+  if (scripted && windowInput) replay.emplace(*scripted, *windowInput);
+  engine::InputSource* input = replay ? &*replay : scripted ? scripted : windowInput.get();
   std::optional<engine::RecordingInputSource> recorder;
   if (!o.recordFile.empty()) input = &recorder.emplace(*input);
 
@@ -200,6 +217,7 @@ int Runner::RunChecked() {
   if (auto* recording = dynamic_cast<engine::RecordingAudioBackend*>(audio.get()))
     recording->SetClock([&world] { return double(world.time.time); });
   world.SetSceneLoader(&loader);
+  if (route) route->Follow(world);
   if (localGameServices) localGameServices->AttachWorld(&world);
   if (o.debugDraw) {
     world.Render().AddDebugDrawer([&world](engine::DrawContext& c) { world.Physics().DebugDraw(c); });
@@ -215,7 +233,7 @@ int Runner::RunChecked() {
   std::optional<TraceWriter> trace;
   if (!o.traceFile.empty()) trace.emplace(o.traceFile);
 
-  const std::uint64_t inputEnd = script ? script->EndFrame() : 0;
+  const std::uint64_t inputEnd = byFrame ? byFrame->EndFrame() : 0;
   std::optional<std::uint64_t> frames = o.frames;
   if (!frames && o.headless) frames = inputEnd > 0 ? inputEnd + kHeadlessTailFrames : kHeadlessDefaultFrames;
   const bool untilDecided = o.headless && !o.frames;

@@ -187,6 +187,27 @@ TEST(Runner, WindowReplayEndsCleanlyOnSigterm) {
   EXPECT_FALSE(Has(r, "frames=600 ")) << "the run went on to its end\n" << r.output;
 }
 
+// Touches written at the hero's positions play as touches on the frames it gets
+// there, and --record keeps those frames: the fixture map's solution.
+TEST(Runner, ARouteAtTheHerosPositionsIsRecordedBackToFrames) {
+  testsupport::TempFolder folder;
+  const std::filesystem::path route = folder.path / "route.txt", recorded = folder.path / "recorded.solution";
+  std::ofstream(route) << "# the low saw, then the high one\nx 28 tap\nx 43.2 tap\n";
+  const std::string map = std::string(NUBBO_TEST_FIXTURES) + "/levelreport/levels/TwoSaws.tmj";
+  Result r = RunNubbo("--headless --difficulty hard --map " + map + " --input " + route.string() + " --record " +
+                      recorded.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r, "level: completed=yes")) << r.output;
+  std::ifstream in(recorded);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("86 down 640 360\n87 up 640 360\n138 down 640 360\n139 up 640 360\n"), std::string::npos) << text;
+
+  std::ofstream(route) << "x 28 hop\n";
+  Result bad = RunNubbo("--headless --map " + map + " --input " + route.string());
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_TRUE(Has(bad, "route.txt: line 1: expected: x <position> tap")) << bad.output;
+}
+
 TEST(CommandLine, FlagsAndTheirErrors) {
   const char* good[] = {"nubbo", "--headless", "--scene", "Level01", "--frames", "120", "--size", "800x600",
                         "--vsync", "off", "--seed", "7", "--level", "7", "--difficulty", "easy"};
