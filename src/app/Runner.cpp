@@ -83,6 +83,7 @@ std::string HudLine(const engine::World& world) {
   return line;
 }
 
+// An input file whole: a route or touches by frame.
 std::string ReadInputFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw engine::DataError(path, "", "cannot open input file");
