@@ -1,12 +1,14 @@
-// The four boss arenas (assets/levels/Boss01 … Boss04), first drafts of levels
-// 15, 30, 45 and 50, played headless with the real hero: each is beaten and
-// completed. The touches react to what the hero meets, as a player's would.
+// The boss arenas (assets/levels/Boss01 … Boss03), first drafts of levels
+// 15, 30 and 45, and level 50, played headless with the real hero: each is beaten and
+// completed. On the arenas the touches react to what the hero meets, as a player's
+// would; level 50 plays its shipped solution.
 //
 // The touches of each winning run are the map's shipped solution
 // (assets/levels/BossNN.solution, which the level checker plays): with
 // NUBBO_WRITE_SOLUTIONS=<folder> set, each passing run writes its touches there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -148,51 +150,41 @@ TEST(BossArenas, Level45TheHeroClimbsAheadOfTheGolemBombsItOnTheWayAndReachesThe
   EXPECT_TRUE(arena.gameManager->hasKey);
 }
 
-TEST(BossArenas, Level50TheHeroOpensTheCabinDivesIntoItFiveTimesAndTakesTheKeyTheMachineLeaves) {
-  Arena arena("Boss04", 50);
-  auto& boss = *arena.Component<game::Boss04Manager>("Boss04");
-  arena.Start();
-  game::EnemyManager& cabin = boss.Cabin();
-  std::uint64_t nextTouch = 0, diveFrom = 0;
-  bool diving = false;
-  auto react = [&] {
-    const engine::Vec3 at = arena.HeroAt();
-    const engine::Vec3 c = cabin.transform().Position();
-    const State s = arena.HeroState();
-    if (s == State::jump && diving && arena.Frame() >= diveFrom && arena.player->HasEnemyTarget()) {
-      arena.Tap();  // dive into the target
-      diving = false;
-      nextTouch = arena.Frame() + 10;
-      return;
-    }
-    if (arena.Frame() < nextTouch) return;
-    if (s == State::stop || s == State::wall) {  // carried past the loop: jump off the end wall, back into it
-      arena.Tap();
-      nextTouch = arena.Frame() + 6;
-      return;
-    }
-    if (s != State::run) return;
-    if (arena.gameManager->hasKey && at.x > 63 && at.x < 65) {  // over the loop to the door
-      arena.Hold(30);
-      nextTouch = arena.Frame() + 31;
-      return;
-    }
-    auto jumpAt = [&](float targetX) {
-      const float ahead = targetX - at.x;
-      if (ahead < 1 || ahead > 4.5f) return false;
-      arena.Hold(10);  // up towards it, then dive once it is marked
-      diving = true;
-      diveFrom = arena.Frame() + 12;
-      nextTouch = arena.Frame() + 12;
-      return true;
-    };
-    if (cabin.harm == game::Base::OnOff::on && jumpAt(c.x)) return;
-    for (engine::GameObject* drop : arena.Named("EnemyDrop")) {
-      auto* bug = drop->GetComponent<game::EnemyManager>();
-      if (bug->isAlive && jumpAt(drop->transform().Position().x)) return;
-    }
-  };
-  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, react, 60 * 90));
+// Level 50 is played with its shipped solution, as a player's touches: the machine
+// takes all five hits, from dives into the opened cabin and from bombs dropped as
+// it turns under the dropper, and the hero keeps every life on both difficulties.
+class Level50Fight : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Level50Fight, TheSolutionBeatsTheMachineWithCabinDivesAndBombsAndLosesNoLife) {
+  EnemyLevel level;
+  level.store.Set("DIFFICULTY", GetParam());
+  level.input = engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/Level50.solution");
+  level.input.SetScreen(1280, 720, 96);
+  level.LoadMap("Level50", 50);
+  auto& boss = *level.Component<game::Boss04Manager>("Boss04");
+  auto& hero = *level.Component<game::PlayerManager>("Player");
+  level.Start();
+  const int lifes = hero.GetLifes();
+  int cabinHits = 0, bombHits = 0, fewestLifes = lifes;
+  int hitsBefore = boss.hits;
+  bool cabinWasOpen = false;
+  const bool completed = level.RunUntil(
+      [&] {
+        if (boss.hits < hitsBefore) ++(cabinWasOpen ? cabinHits : bombHits);
+        hitsBefore = boss.hits;
+        cabinWasOpen = boss.Cabin().harm == game::Base::OnOff::on;
+        fewestLifes = std::min(fewestLifes, hero.GetLifes());
+        return level.gameManager->GetPause() && level.parameters->finalScore >= 10000;
+      },
+      60 * 90);
+  ASSERT_TRUE(completed);
   EXPECT_TRUE(boss.dying);
-  EXPECT_TRUE(arena.gameManager->hasKey);
+  EXPECT_EQ(cabinHits + bombHits, game::Boss04Manager::startHits);
+  EXPECT_GE(cabinHits, 1);
+  EXPECT_GE(bombHits, 1);
+  EXPECT_TRUE(level.gameManager->hasKey);
+  EXPECT_TRUE(level.gameManager->hasCandy);
+  EXPECT_EQ(fewestLifes, lifes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Level50Fight, ::testing::Values("milky", "crunchy"));
