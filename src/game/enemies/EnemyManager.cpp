@@ -106,6 +106,11 @@ void EnemyManager::Update() {
 void EnemyManager::FixedUpdate() {
   if (enemyType != EnemyType::follower || !body || Paused()) return;
   body->AddForce({0, followForceVert, 0});
+  // The push towards the hero that the last frame chose acts in every step, so
+  // a follower chases at the same pace at every frame rate.
+  const float vx = body->Velocity().x;
+  if ((followPush > 0 && vx < followForceHoriz) || (followPush < 0 && vx > -followForceHoriz))
+    body->AddForce({followPush * followForceHoriz * followForceFactor, 0, 0});
 }
 
 void EnemyManager::UpdateMovement() {
@@ -127,8 +132,8 @@ void EnemyManager::UpdateMovement() {
 }
 
 void EnemyManager::UpdateFollowing() {
+  followPush = 0;
   if (!body || !playerManager) return;
-  const engine::Vec3 v = body->Velocity();
   if (!followEnabled) return;
   const engine::Vec3 own = transform().Position();
   const engine::Vec3 hero = playerManager->transform().Position();
@@ -141,18 +146,19 @@ void EnemyManager::UpdateFollowing() {
       direction = lookDirection = Direction::right;
       UpdateSpriteDirection();
     }
-    if (v.x < followForceHoriz) body->AddForce({followForceHoriz * followForceFactor, 0, 0});
+    followPush = 1;
   } else if (own.x > hero.x) {
     if (direction != Direction::left) {
       direction = lookDirection = Direction::left;
       UpdateSpriteDirection();
     }
-    if (v.x > -followForceHoriz) body->AddForce({-followForceHoriz * followForceFactor, 0, 0});
+    followPush = -1;
   }
   if (spriteAnimator) spriteAnimator->Play(followerFollowState);
 }
 
 void EnemyManager::StopFollowing(bool /*pauseTrigger*/) {
+  followPush = 0;
   if (!body) return;
   body->SetVelocity({});
   body->SetAngularVelocity({});

@@ -74,7 +74,7 @@ class EnemyManager : public LevelObject {
   // InitReferences, InitType, InitValues, then Reset(false).
   void Start() override;
   void Update() override;
-  // A follower's extra downward pull, while the level plays.
+  // A follower's extra downward pull and its push towards the hero, while the level plays.
   void FixedUpdate() override;
   void OnTriggerEnter(const engine::Contact& contact) override;
   void OnCollisionEnter(const engine::Contact& contact) override;
@@ -141,6 +141,7 @@ class EnemyManager : public LevelObject {
   engine::Ref<engine::Animator> spriteAnimator;
   engine::Ref<engine::Rigidbody> body;  // follower only
   bool followEnabled = false;           // set when a follower first touches terrain; never cleared
+  float followPush = 0;                 // +1 / -1: the last frame sends the follower right / left; 0: no push
   engine::Vec3 prePauseVelocity;
   bool prePauseKinematic = false;
   bool initialised = false;

@@ -32,6 +32,13 @@ void ControlManager::ResetControls() {
   touchDown = false;
 }
 
+void ControlManager::FixedUpdate() {
+  // The physics steps of a frame run before its Update: a release they can
+  // already see ends the held-jump boost at once.
+  if (controlState != ControlState::game || !player || (gameManager && gameManager->GetPause())) return;
+  if (world().GetInput().GetPointerUp()) player->EndJumpBoost();
+}
+
 void ControlManager::Update() {
   time = WallClock();
   if (controlState == ControlState::game) UpdateGameControls();

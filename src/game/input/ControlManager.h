@@ -25,6 +25,8 @@ class ControlManager : public Base {
   std::string_view TypeName() const override { return "ControlManager"; }
   void Start() override;
   void Update() override;
+  // Tells the hero of a release before the frame's physics steps spend the jump boost.
+  void FixedUpdate() override;
 
   // Clears the touch flags and sets the mode; logs the change with the debug switch.
   void SetControlState(ControlState state, const std::string& caller);

@@ -344,6 +344,11 @@ void PlayerManager::Update() {
     return;
   }
 
+  // What the controls asked for this frame is what the next frame's physics steps apply.
+  jumpBoostHeld = jumpBoostAsked;
+  jumpBoostAsked = false;
+  jumpBoostReleased = false;
+
   UpdateHarm();
   UpdateSprite();
   UpdateRotation();
@@ -370,6 +375,7 @@ void PlayerManager::FixedUpdate() {
     uprightPending = false;
     transform().SetRotation(engine::Quat::Identity());
   }
+  if (!fixedPaused) ApplyJumpBoost();
   UpdateGroundAndWall();
 }
 
@@ -452,6 +458,7 @@ void PlayerManager::EnterJump() {
   gravity = gravityJump;
   jumpForceDecreasing = jumpForce;
   jumpIncreasedState = PlayerState::appear;
+  ClearJumpBoost();
 
   if (justBumped) {
     if (bumperOrientation == Orientation::horizontal) {
@@ -650,13 +657,42 @@ void PlayerManager::UpdateGravity() { world().Physics().SetGravity({0, gravity, 
 
 void PlayerManager::IncreaseJump() {
   if (!(time < jumpEndTime) || playerState == PlayerState::appear) return;
-  if (jumpIncreasedState == PlayerState::appear) jumpIncreasedState = playerState;
-  else if (playerState != jumpIncreasedState) return;
+  if (jumpIncreasedState == PlayerState::appear) {
+    jumpIncreasedState = playerState;
+    jumpBoostStart = WallClock();
+  } else if (playerState != jumpIncreasedState) {
+    return;
+  }
+  // Held now: held until the next frame looks again, counted as one physics
+  // step at most, so that a tap is one step at every frame rate.
+  const engine::GameTime& clock = world().time;
+  const float step = clock.fixedDeltaTime;
+  jumpBoostGranted = std::max(step, clock.time + std::min(clock.deltaTime, step) - jumpBoostStart);
+  jumpBoostAsked = true;
+}
 
+void PlayerManager::EndJumpBoost() { jumpBoostReleased = true; }
+
+void PlayerManager::ApplyJumpBoost() {
+  // The boost is a force spent step by step while the touch is held, so the
+  // jump is the same at every frame rate: every step after a frame that asked
+  // for it gets a full step of boost, until the touch is released; the steps
+  // after the release spend only what is left of the time it was held.
+  if (!jumpBoostHeld || playerState != jumpIncreasedState) return;
+  const float step = world().time.fixedDeltaTime;
+  const float share = jumpBoostReleased ? std::min(jumpBoostGranted - jumpBoostSpent, step) / step : 1.0f;
+  if (share <= 0) return;
+  jumpBoostSpent += share * step;
   const float across = jumpBoostHorizShare * jumpForceDecreasing;
-  body->AddForce({playerDirection == Direction::left ? -across : across, jumpForceDecreasing, 0});
-  const float t = std::clamp(jumpForceDecreaseSpeed * FrameTime(), 0.0f, 1.0f);
+  body->AddForce(
+      engine::Vec3{playerDirection == Direction::left ? -across : across, jumpForceDecreasing, 0} * share);
+  const float t = std::clamp(jumpForceDecreaseSpeed * step * share, 0.0f, 1.0f);
   jumpForceDecreasing = std::max(0.0f, jumpForceDecreasing + (0 - jumpForceDecreasing) * t);
+}
+
+void PlayerManager::ClearJumpBoost() {
+  jumpBoostStart = jumpBoostGranted = jumpBoostSpent = 0;
+  jumpBoostAsked = jumpBoostHeld = jumpBoostReleased = false;
 }
 
 void PlayerManager::SwitchDirection() {
@@ -921,6 +957,7 @@ void PlayerManager::Reset() {
   ClearDeadlines();
   ResetLifes();
   ResetVelocity();
+  ClearJumpBoost();
   playerState = PlayerState::appear;
   activeCollider = 'C';
   boxCollider->SetEnabled(false);  // appear uses the sphere alone

@@ -135,6 +135,12 @@ class PlayerManager : public LevelHero {
   float rollEndTime = 0, jumpEndTime = 0, jumpWaitEndTime = 0, bumpWaitEndTime = 0, throwWaitEndTime = 0;
   float jumpForceDecreasing = 0;
   PlayerState jumpIncreasedState = PlayerState::appear;  // appear = the boost belongs to no state yet
+  // The held-jump boost: since when, how many seconds it has been held so far,
+  // how many the physics steps have spent; whether the controls asked for it
+  // this frame, whether the next frame's steps apply it, and whether the touch
+  // has been released in the input of the frame being stepped.
+  float jumpBoostStart = 0, jumpBoostGranted = 0, jumpBoostSpent = 0;
+  bool jumpBoostAsked = false, jumpBoostHeld = false, jumpBoostReleased = false;
   bool started = false;
   PlayerState spriteState = PlayerState::appear;
   char activeCollider = 'C';  // 'B': the box collider, 'C': the sphere collider
@@ -170,8 +176,12 @@ class PlayerManager : public LevelHero {
   bool HasEnemyTarget() const;
   EnemyManager* EnemyTarget() const;
   void SetCanAttack(bool value) { canAttack = value; }
-  // The held-jump boost for one frame (the controls call it while the touch is held).
+  // The held-jump boost for one frame (the controls call it while the touch is
+  // held): the frame's length of boost, which the following physics steps apply.
   void IncreaseJump();
+  // The touch has just been released (in the input of the frame whose physics
+  // steps run now): the boost spends only what is left of the time it was held.
+  void EndJumpBoost();
 
   // --- motion ---
   void UpdateGravity();
@@ -272,6 +282,8 @@ class PlayerManager : public LevelHero {
   void UpdateHarm();
   void UpdateRecording();
   void UpdateGroundAndWall();
+  void ApplyJumpBoost();
+  void ClearJumpBoost();
 
   bool Paused() const;
   float FrameTime() const;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,6 +54,8 @@ inline engine::ComponentRegistry MakeRegistry() {
 }
 
 // One level world. Construct, optionally Prepare(difficulty), then Start().
+// The virtual clock's frame lasts `frameSeconds` (1/60 s unless a test plays
+// the level at another frame rate); physics steps stay 1/60 s.
 struct HeroLevel {
   StoreDir dir;
   engine::VirtualClock clock;
@@ -71,7 +75,8 @@ struct HeroLevel {
 
   static constexpr int kScreenWidth = 1280, kScreenHeight = 720;
 
-  explicit HeroLevel(const std::string& difficulty = "crunchy", int levelId = 1) {
+  explicit HeroLevel(const std::string& difficulty = "crunchy", int levelId = 1, double frameSeconds = 1.0 / 60.0)
+      : clock(frameSeconds) {
     input.SetScreen(kScreenWidth, kScreenHeight, 96);
     store.Set("DIFFICULTY", difficulty);
     world.SetSceneLoader(&loader);
@@ -107,6 +112,14 @@ struct HeroLevel {
   }
   void Tap() { Down(0), Up(1); }
   void Hold(int frames) { Down(0), Up(std::uint64_t(frames)); }
+  // A touch from the next frame on, released at the first frame that starts
+  // `seconds` or more after the press: what a player's hold of that length is
+  // at this frame rate (a tap is 1/60 s).
+  void PressFor(double seconds) {
+    const double frames = std::ceil(seconds / clock.FrameSeconds() - 1e-6);
+    Down(0), Up(std::uint64_t(std::max(1.0, frames)));
+  }
+  double FrameSeconds() const { return clock.FrameSeconds(); }
 
   engine::Vec3 Position() const { return hero->transform().Position(); }
   engine::Vec3 Velocity() const { return hero->Body().Velocity(); }

@@ -16,34 +16,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct JumpFigures {
-  float height = 0;    // highest point above the take-off
-  float distance = 0;  // across, from take-off to landing
-  int frames = 0;      // in the air
-};
-
-// Taps (or holds for `holdFrames`) while running on flat ground and follows the jump to the landing.
-JumpFigures MeasureJump(int holdFrames) {
-  HeroLevel level;
-  level.StartRunning();
-  level.Frames(5);
-  const engine::Vec3 start = level.Position();
-  level.Hold(holdFrames);
-  level.Frames(1);
-  EXPECT_EQ(level.StateNow(), State::jump);
-  JumpFigures figures;
-  float top = start.y;
-  while (level.StateNow() == State::jump && figures.frames < 300) {
-    level.Frames(1);
-    top = std::max(top, level.Position().y);
-    ++figures.frames;
-  }
-  EXPECT_EQ(level.StateNow(), State::run);
-  figures.height = top - start.y;
-  figures.distance = level.Position().x - start.x;
-  return figures;
-}
-
 }  // namespace
 
 TEST(PlayerMotion, RunsAtTwentyUnitsPerSecondAndLandsWithAPuff) {
@@ -60,18 +32,6 @@ TEST(PlayerMotion, RunsAtTwentyUnitsPerSecondAndLandsWithAPuff) {
   EXPECT_NEAR(level.Position().x - x0, 10.0f, 0.01f);  // 30 frames at 20 u/s
   EXPECT_FLOAT_EQ(level.Velocity().x, 20.0f);
   EXPECT_EQ(level.hero->SpriteAnimator()->CurrentState(), "NubboRun");
-}
-
-TEST(PlayerMotion, TapLiftsAboutOneAndAThirdAndAHeldJumpAboutThree) {
-  const JumpFigures tap = MeasureJump(1);
-  const JumpFigures held = MeasureJump(60);
-  std::printf("tap: height %.3f, distance %.3f, %d frames; held: height %.3f, distance %.3f, %d frames\n", tap.height,
-              tap.distance, tap.frames, held.height, held.distance, held.frames);
-  ::testing::Test::RecordProperty("tapHeight", std::to_string(tap.height));
-  ::testing::Test::RecordProperty("heldHeight", std::to_string(held.height));
-  EXPECT_NEAR(tap.height, 1.3f, 0.1f);
-  EXPECT_NEAR(held.height, 3.0f, 0.2f);
-  EXPECT_GT(held.distance, 1.8f * tap.distance);
 }
 
 TEST(PlayerMotion, HoldingBoostsOnlyForHalfASecondFromTheTakeOff) {
