@@ -54,8 +54,17 @@ void ControlManager::UpdateGameControls() {
   }
   if (gameManager && gameManager->GetPause()) return;
 
+  // A press and a release can arrive in one frame. Released after it went down
+  // (a quick click): a tap whose touch ends with this frame. Released before
+  // it went down again (a quick double tap): the first touch's release still
+  // allows dives again before the new touch is read.
   touchDownStart = false;
+  bool releaseAfterFrame = false;
   if (input.GetPointerDown()) {
+    if (input.GetPointerUp()) {
+      if (input.GetPointer()) player->SetCanAttack(true);
+      else releaseAfterFrame = true;
+    }
     touchDownStart = true;
     touchDown = true;
   } else if (input.GetPointerUp()) {
@@ -64,15 +73,26 @@ void ControlManager::UpdateGameControls() {
   }
   // The engine's input has no X key, so the log marker line of the X key is left out.
 
-  if (pointer.y >= kIgnoredTopShare * float(input.ScreenHeight())) return;
-  if (player->playerState == PlayerState::teleport) return;
+  RunTouch(pointer.y);
+  if (releaseAfterFrame) {
+    touchDown = false;
+    player->SetCanAttack(true);
+  }
+}
+
+void ControlManager::RunTouch(float pointerY) {
+  const engine::Input& input = world().GetInput();
+  if (pointerY >= kIgnoredTopShare * float(input.ScreenHeight())) return;
+  const PlayerState state = player->playerState;
+  if (state == PlayerState::teleport) return;
 
   if (touchDownStart) {
-    if (player->playerState == PlayerState::jump) {
+    if (state == PlayerState::jump) {
       player->SetState(player->HasEnemyTarget() ? PlayerState::attack : PlayerState::roll, false);
       return;
     }
-    player->SetState(PlayerState::jump, false);
+    // In a dive a tap does nothing: its bounce is the dive's own end.
+    if (state != PlayerState::attack) player->SetState(PlayerState::jump, false);
   }
   if (touchDown && (player->playerState == PlayerState::jump || player->playerState == PlayerState::wall) &&
       !player->justThrown)

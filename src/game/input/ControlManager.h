@@ -39,6 +39,8 @@ class ControlManager : public Base {
  private:
   void InitReferences();
   void UpdateGameControls();
+  // The tap and the hold of this frame, once the touch flags are read.
+  void RunTouch(float pointerY);
 
   engine::Ref<Parameters> parameters;
   engine::ObjectRef uiManager;

@@ -105,3 +105,55 @@ TEST(ControlManager, ATapInTheAirRollsAndATapWhilePausedIsNotSeen) {
   level.Frames(1);
   EXPECT_EQ(level.StateNow(), State::run);
 }
+
+namespace {
+
+// The highest point of the jump that follows, above where it took off.
+float JumpHeight(HeroLevel& level) {
+  const float start = level.Position().y;
+  float top = start;
+  level.Frames(1);
+  EXPECT_EQ(level.StateNow(), State::jump);
+  for (int i = 0; i < 120 && level.StateNow() == State::jump; ++i) {
+    level.Frames(1);
+    top = std::max(top, level.Position().y);
+  }
+  return top - start;
+}
+
+}  // namespace
+
+TEST(ControlManager, APressAndAReleaseInOneFrameAreATap) {
+  HeroLevel level;
+  level.StartRunning();
+  level.Tap();
+  const float tap = JumpHeight(level);
+  ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() == State::run; }, 120));
+  level.Frames(5);
+  level.hero->SetCanAttack(false);
+  level.Down(0);
+  level.Up(0);  // the same frame
+  const float click = JumpHeight(level);
+  EXPECT_FALSE(level.controls->TouchDown());
+  EXPECT_TRUE(level.hero->canAttack);
+  EXPECT_NEAR(click, tap, 0.01f);
+  ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() == State::run; }, 120));
+  level.Frames(5);
+  level.Tap();  // and the next jump is a tap too, not a held jump
+  EXPECT_NEAR(JumpHeight(level), tap, 0.01f);
+}
+
+TEST(ControlManager, AReleaseAndANewPressInOneFrameAllowDivesAgain) {
+  HeroLevel level;
+  level.StartRunning();
+  level.Down(0);
+  level.Frames(5);
+  ASSERT_EQ(level.StateNow(), State::jump);
+  level.hero->SetCanAttack(false);  // as touching an enemy does
+  level.Up(0);
+  level.Down(0);  // released and pressed again before the next frame
+  level.Frames(1);
+  EXPECT_TRUE(level.hero->canAttack);
+  EXPECT_TRUE(level.controls->TouchDown());
+  EXPECT_EQ(level.StateNow(), State::roll);  // the new press is a tap in the air
+}

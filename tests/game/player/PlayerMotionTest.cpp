@@ -237,8 +237,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerTargeting,
                                            TargetCase{"behind the wall", {77, 5}, {83, 5}, false},
                                            TargetCase{"above the wall", {77, 6.5f}, {82.5f, 7.5f}, true}));
 
-TEST(PlayerMotion, ADiveKillsTheTargetScoresAndBouncesHigher) {
-  HeroLevel level;
+namespace {
+
+// A bug with a trigger the hero can dive onto.
+game::EnemyManager& AddBug(HeroLevel& level, engine::Vec3 at) {
   engine::GameObject& enemy = level.world.CreateObject("Bug");
   enemy.tag = "Enemy";
   enemy.SetLayer(level.world.Settings().LayerIndex("Enemy"));
@@ -246,7 +248,38 @@ TEST(PlayerMotion, ADiveKillsTheTargetScoresAndBouncesHigher) {
   auto& trigger = enemy.AddComponent<engine::SphereCollider>();
   trigger.isTrigger = true;
   trigger.radius = 0.4f;
-  enemy.transform().SetPosition({14, 7});
+  enemy.transform().SetPosition(at);
+  return manager;
+}
+
+}  // namespace
+
+TEST(PlayerMotion, ATapDuringADiveDoesNotTurnItIntoABounce) {
+  HeroLevel level;
+  game::EnemyManager& manager = AddBug(level, {16, 7});  // nearly six away when the dive starts
+  level.StartRunning();
+  ASSERT_TRUE(level.RunUntil([&] { return level.Position().x > 8.5f; }, 120));
+  level.Tap();
+  level.Frames(8);
+  ASSERT_TRUE(level.hero->HasEnemyTarget());
+  level.Tap();
+  level.Frames(1);
+  ASSERT_EQ(level.StateNow(), State::attack);
+  level.Frames(1);
+  ASSERT_GT(engine::Vec3::Distance(level.Position(), level.hero->enemyTargetPosition),
+            game::PlayerManager::attackSpeed * kFrame);  // still more than a frame's dive away
+  level.Tap();  // two frames into the dive
+  level.Frames(1);
+  EXPECT_EQ(level.StateNow(), State::attack);
+  ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() != State::attack; }, 30));
+  level.Frames(2);
+  EXPECT_FALSE(manager.isAlive);
+  EXPECT_FLOAT_EQ(level.gameManager->score, 2000.0f);
+}
+
+TEST(PlayerMotion, ADiveKillsTheTargetScoresAndBouncesHigher) {
+  HeroLevel level;
+  game::EnemyManager& manager = AddBug(level, {14, 7});
   level.StartRunning();
   ASSERT_TRUE(level.RunUntil([&] { return level.Position().x > 8.5f; }, 120));
   level.Tap();
