@@ -384,6 +384,9 @@ void PlayerManager::UpdateGroundAndWall() {
   wasGrounded = isGrounded;
   if (fixedPaused) return;
   if (time < throwWaitEndTime || time < bumpWaitEndTime || time < jumpWaitEndTime || time < rollEndTime) return;
+  // The steps of a frame run before its Update: an ended roll first slows
+  // down in the per-frame step, and only then falls.
+  if (playerState == PlayerState::roll && !rollSlowed) return;
   if (playerState == PlayerState::teleport) return;
 
   const bool right = playerDirection != Direction::left;
@@ -514,13 +517,17 @@ void PlayerManager::EnterRoll() {
   rollVelocity = {playerDirection == Direction::left ? -rollForceHoriz : rollForceHoriz, 0, 0};
   body->SetVelocity(rollVelocity);
   rollEndTime = time + rollDuration;
+  rollSlowed = false;
   smokeParticles->Emit(1);
   PlaySound("NubboDash");
   canRoll = false;
 }
 
 void PlayerManager::UpdateRoll() {
-  if (time >= rollEndTime) rollVelocity.x *= rollSlowDown;
+  if (time >= rollEndTime) {
+    rollVelocity.x *= rollSlowDown;
+    rollSlowed = true;
+  }
   body->SetVelocity(rollVelocity);
 }
 

@@ -132,6 +132,7 @@ class PlayerManager : public LevelHero {
   float slideStartTime = 0;                    // 0 = not armed
   float slidePreHeight = 0, slidePreLeft = 0;  // 0 = no sample
   engine::Vec3 rollVelocity;
+  bool rollSlowed = false;  // the roll has ended and its per-frame step has slowed it down
   float rollEndTime = 0, jumpEndTime = 0, jumpWaitEndTime = 0, bumpWaitEndTime = 0, throwWaitEndTime = 0;
   float jumpForceDecreasing = 0;
   PlayerState jumpIncreasedState = PlayerState::appear;  // appear = the boost belongs to no state yet

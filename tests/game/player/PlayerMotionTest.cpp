@@ -299,3 +299,31 @@ TEST(PlayerMotion, ADiveKillsTheTargetScoresAndBouncesHigher) {
   EXPECT_FALSE(level.hero->canRoll);    // a bounce grants no roll
   EXPECT_EQ(level.store.Get("BUGSKILLED"), "1");
 }
+
+TEST(PlayerMotion, ARollSlowsDownBeforeItFallsAndCannotCrossFifteenUnits) {
+  HeroLevel level;
+  level.StartRunning();
+  ASSERT_TRUE(level.RunUntil([&] { return level.Position().x > 8.0f; }, 120));
+  const float takeOff = level.Position().x;
+  level.Tap();
+  level.Frames(1);
+  ASSERT_EQ(level.StateNow(), State::jump);
+  // Lava just over the ground, from one unit to fifteen units past the take-off.
+  engine::GameObject& lava = level.world.CreateObject("LavaBody");
+  lava.tag = "LavaBody";
+  lava.SetLayer(level.world.Settings().LayerIndex("Hazard"));
+  auto& box = lava.AddComponent<engine::BoxCollider>();
+  box.isTrigger = true;
+  box.size = {14, 0.2f, 1};
+  lava.transform().SetPosition({takeOff + 8, 4.0f, 0});
+  ASSERT_TRUE(level.RunUntil([&] { return level.Velocity().y <= 0; }, 60));
+  level.Tap();  // a roll at the top of the jump
+  level.Frames(1);
+  ASSERT_EQ(level.StateNow(), State::roll);
+  ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() != State::roll; }, 30));
+  EXPECT_EQ(level.StateNow(), State::fall);
+  const float slowed = game::PlayerManager::rollForceHoriz * game::PlayerManager::rollSlowDown;
+  EXPECT_FLOAT_EQ(level.Velocity().x, slowed * game::PlayerManager::fallVelocityKeep);
+  ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() == State::run || level.StateNow() == State::die; }, 120));
+  EXPECT_EQ(level.StateNow(), State::die) << "landed " << level.Position().x - takeOff << " past the take-off";
+}
