@@ -17,6 +17,7 @@ struct JumpFigures {
 struct JumpMove {
   double holdSeconds = 1.0 / 60.0;  // a tap is a touch of one 60 Hz frame
   bool rollAtTop = false;           // a second tap once the hero stops rising
+  bool rollAtOnce = false;          // a second tap two frames after the take-off
 };
 
 // Plays one jump at the given frame length and follows it to the landing.
@@ -33,9 +34,10 @@ inline JumpFigures MeasureJump(JumpMove move, double frameSeconds = 1.0 / 60.0) 
   const float takeOff = level.world.time.time;
   JumpFigures figures;
   float top = start.y;
-  bool rolled = !move.rollAtTop;
+  bool rolled = !move.rollAtTop && !move.rollAtOnce;
   for (int i = 0; i < frames(4) && level.StateNow() != State::run; ++i) {
-    if (!rolled && level.Velocity().y <= 0 && !level.controls->TouchDown()) {
+    const bool due = move.rollAtOnce ? i + 1 >= frames(2.0 / 60.0) : level.Velocity().y <= 0;
+    if (!rolled && due && !level.controls->TouchDown()) {
       level.Tap();
       rolled = true;
     }
