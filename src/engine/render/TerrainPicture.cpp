@@ -14,6 +14,10 @@ constexpr int kWavePointsPerUnit = 12;
 constexpr float kPi = 3.14159265358979f;
 constexpr float kHighlightInset = 0.2f;   // units kept clear at each end of a highlight line
 constexpr float kShortestHighlight = 0.6f;
+constexpr float kLipLength = 1.1f;   // how far down a wall the surface band wraps, in band depths
+constexpr float kLipDepth = 0.7f;    // and how thick it is there, in band depths
+
+bool Same(Vec3 a, Vec3 b) { return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f; }
 
 std::string Hex(Color c) {
   auto channel = [](float v) { return int(std::lround(std::fmax(0.0f, std::fmin(1.0f, v)) * 255)); };
@@ -136,6 +140,20 @@ std::string TerrainPicture::Build(const TerrainGrid& grid, const TerrainStyle& s
   if (style.surfaceDepth > 0) {
     for (const TerrainEdge& e : edges)
       if (e.facing == TerrainEdge::Facing::Up) Band(canvas, e, style.surfaceDepth, style.surfaceWave, style.surfaceWavelength);
+    // At an outer corner the band wraps a little way down the wall.
+    for (const TerrainEdge& wall : edges) {
+      if (wall.facing != TerrainEdge::Facing::Side) continue;
+      const float length = std::hypot(wall.to.x - wall.from.x, wall.to.y - wall.from.y);
+      const float lip = std::min(length, style.surfaceDepth * kLipLength);
+      for (const TerrainEdge& top : edges) {
+        if (top.facing != TerrainEdge::Facing::Up) continue;
+        const Vec3 along = (wall.to - wall.from) * (1 / length);
+        if (along.y < 0 && Same(top.to, wall.from))  // a right-hand wall going down from the corner
+          Band(canvas, {wall.from, wall.from + along * lip, wall.facing}, style.surfaceDepth * kLipDepth, 0, 0);
+        else if (along.y > 0 && Same(top.from, wall.to))  // a left-hand wall coming up to it
+          Band(canvas, {wall.to - along * lip, wall.to, wall.facing}, style.surfaceDepth * kLipDepth, 0, 0);
+      }
+    }
     const std::string path = canvas.TakePath();
     if (!path.empty()) svg += "<path fill=\"" + Hex(style.surface) + "\" d=\"" + path + "\"/>";
   }
