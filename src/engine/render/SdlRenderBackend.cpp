@@ -438,7 +438,8 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
   // SDL turns clockwise on a screen whose rows go down: the world's
   // counter-clockwise angle, negated.
   const double angle = -double(sprite.rotationDegrees);
-  if (t.full) {
+  // A stand-in of another size (a new size is still being made) is stretched like any other.
+  if (t.full && std::fabs(float(t.width) - w) <= kSizeSlack && std::fabs(float(t.height) - h) <= kSizeSlack) {
     // At its own size, on whole pixels: a plain copy, no resampling.
     const SDL_Rect dst{int(std::lround(cx - float(t.width) * 0.5f)), int(std::lround(cy - float(t.height) * 0.5f)),
                        t.width, t.height};

@@ -156,3 +156,16 @@ TEST_F(TerrainDrawing, AChangedStyleRedrawsTheChunksUnderNewNames) {
   EXPECT_NE(ground->Chunks()[0].name, before[0]);
   EXPECT_TRUE(Near(At(Draw(), 8, 2), style.fill));
 }
+
+TEST_F(TerrainDrawing, ZoomingLeavesNoGapsWhileTheNewSizeIsMade) {
+  Draw();  // the chunks' pictures at 45 pixels a unit
+  // Zoom in by a fifth: for a few frames the old pictures stand in, stretched to the new size.
+  Camera* camera = world.Render().MainCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->orthographicSize = 2.5f;  // 54 pixels a unit; the view now shows x 10.37 +- 8.33
+  const PixelImage image = Draw();
+  const TerrainStyle& style = ground->Style();
+  const auto at = [&](float x, float y) { return image.At(int((x - (10 + kShift)) * 54 + 450), int((y - 3) * 54 + 135)); };
+  for (Vec3 p : {Vec3{8, 2, 0}, Vec3{7.97f, 1, 0}, Vec3{8.03f, 1, 0}, Vec3{15.97f, 1, 0}, Vec3{16.03f, 1, 0}, Vec3{12, 1.5f, 0}})
+    EXPECT_TRUE(Near(at(p.x, p.y), style.fill)) << "at " << p.x << ", " << p.y;
+}
