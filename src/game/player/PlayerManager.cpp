@@ -450,8 +450,12 @@ void PlayerManager::UpdateRun() {
   runPreHeight = p.y;
   runPreLeft = p.x;
 
+  // Footsteps, once the landing (or stopping) sound that began the run has been heard.
   const std::optional<std::string> steps = audioManager->GetAudioClipFromId("NubboSteps");
-  if (!(audioSource->IsPlaying() && steps && audioSource->Clip() == *steps)) PlaySound("NubboSteps");
+  const std::optional<std::string> land = audioManager->GetAudioClipFromId("NubboLand");
+  const bool playing = audioSource->IsPlaying();
+  if (playing && land && audioSource->Clip() == *land) return;
+  if (!(playing && steps && audioSource->Clip() == *steps)) PlaySound("NubboSteps");
 }
 
 void PlayerManager::EnterJump() {
@@ -976,6 +980,10 @@ void PlayerManager::Reset() {
   ShowAppearParticles();
   transform().SetPosition(startPosition);
   SetSpriteVisible(true);
+  // A repeat can come while the hero blinks after a hit or shines in a
+  // teleport: it comes back whole.
+  ShowWornParts();
+  shineRenderer->SetEnabled(false);
 }
 
 // ---------------------------------------------------------------- contacts

@@ -20,6 +20,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/VirtualClock.h"
@@ -64,7 +65,11 @@ struct HeroLevel {
   engine::ComponentRegistry registry = MakeRegistry();
   engine::KeyValueStore store{dir.path / "store.sqlite3"};
   engine::JsonSceneLoader loader{resources};
-  engine::World world{engine::Services{&clock, &input, nullptr, nullptr, &store, &resources},
+  engine::World* worldForAudio = nullptr;
+  // Sounds are recorded, with their clips' lengths, so the hero hears what a player would.
+  engine::RecordingAudioBackend audio{[this] { return worldForAudio ? double(worldForAudio->time.time) : 0.0; },
+                                      &resources};
+  engine::World world{engine::Services{&clock, &input, nullptr, &audio, &store, &resources},
                       engine::ProjectSettingsLoader::Load(resources), registry};
 
   game::PlayerManager* hero = nullptr;
@@ -77,6 +82,7 @@ struct HeroLevel {
 
   explicit HeroLevel(const std::string& difficulty = "crunchy", int levelId = 1, double frameSeconds = 1.0 / 60.0)
       : clock(frameSeconds) {
+    worldForAudio = &world;
     input.SetScreen(kScreenWidth, kScreenHeight, 96);
     store.Set("DIFFICULTY", difficulty);
     world.SetSceneLoader(&loader);

@@ -226,3 +226,22 @@ TEST(PlayerLife, DebugLinesNameTheStateAndTheContact) {
                            "=> Collision enter with Saw"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
+
+TEST(PlayerLife, ARepeatWhileBlinkingBringsBackTheBowAndTheHelmet) {
+  HeroLevel level("milky");
+  level.parameters->dark = true;
+  level.StartRunning();
+  ASSERT_TRUE(level.hero->PinkBowRenderer()->IsEnabled());
+  ASSERT_TRUE(level.hero->LightHelmetRenderer()->IsEnabled());
+  level.hero->Hit(1, false);
+  level.Frames(1);
+  ASSERT_FALSE(level.hero->PinkBowRenderer()->IsEnabled());  // the blink starts hidden
+  ASSERT_FALSE(level.hero->LightHelmetRenderer()->IsEnabled());
+  level.gameManager->Reset();  // what the end-of-level dialog's repeat does
+  level.Frames(2);
+  EXPECT_TRUE(level.hero->SpriteRendererOfHero()->IsEnabled());
+  EXPECT_TRUE(level.hero->PinkBowRenderer()->IsEnabled());
+  EXPECT_TRUE(level.hero->LightHelmetRenderer()->IsEnabled());
+  level.Frames(60);  // and no blink is left running
+  EXPECT_TRUE(level.hero->PinkBowRenderer()->IsEnabled());
+}

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/audio/AudioManager.h"
 #include "game/enemies/EnemyManager.h"
 
 using namespace herotest;
@@ -326,4 +327,30 @@ TEST(PlayerMotion, ARollSlowsDownBeforeItFallsAndCannotCrossFifteenUnits) {
   EXPECT_FLOAT_EQ(level.Velocity().x, slowed * game::PlayerManager::fallVelocityKeep);
   ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() == State::run || level.StateNow() == State::die; }, 120));
   EXPECT_EQ(level.StateNow(), State::die) << "landed " << level.Position().x - takeOff << " past the take-off";
+}
+
+TEST(PlayerMotion, TheLandingSoundIsHeardBeforeTheFootsteps) {
+  HeroLevel level;
+  auto* audioManager = level.world.FindWithTag("AudioManager")->GetComponent<game::AudioManager>();
+  const std::string land = audioManager->GetAudioClipFromId("NubboLand").value();
+  const std::string steps = audioManager->GetAudioClipFromId("NubboSteps").value();
+  level.StartRunning();
+  const double landedAt = level.world.time.time;
+  const float landLength = level.audio.ClipLength(land);
+  ASSERT_GT(landLength, 0.0f);
+  level.Frames(int(landLength * 60) + 10);
+  double landPlayed = -1, landStopped = -1, stepsPlayed = -1;
+  for (const auto& call : level.audio.Calls()) {
+    if (call.time < landedAt - 1e-6) continue;
+    using Op = engine::RecordingAudioBackend::Op;
+    if (call.op == Op::Play && call.clip == land && landPlayed < 0) landPlayed = call.time;
+    if (call.op == Op::Stop && call.clip == land && landStopped < 0) landStopped = call.time;
+    if (call.op == Op::Play && call.clip == steps && stepsPlayed < 0) stepsPlayed = call.time;
+  }
+  ASSERT_GE(landPlayed, 0) << "no landing sound";
+  ASSERT_GE(stepsPlayed, 0) << "no footsteps";
+  EXPECT_GE(stepsPlayed + 1e-4, landPlayed + landLength) << "the footsteps cut the landing short";
+  if (landStopped >= 0) {
+    EXPECT_GE(landStopped + 1e-4, landPlayed + landLength);
+  }
 }
