@@ -90,7 +90,10 @@ engine::Vec3 LaserCapManager::StretchedScale(engine::GameObject& object) const {
   if (!renderer) FailData("the laser template \"" + object.name + "\" has no SpriteRenderer");
   const float distance = engine::Vec3::Distance(transform().Position(), linkedPosition);
   const engine::Vec3 box = renderer->Bounds().Size();
-  if (SameCoordinate(position.x, linkedPosition.x) && box.y > 0) scale.y = scale.y * distance / box.y;
+  // The template lies along its local x. One above the other, the caps turn it
+  // by 90 degrees, so its length then shows in the drawn box's height; either
+  // way the length axis, local x, is stretched to span the caps.
+  if (SameCoordinate(position.x, linkedPosition.x) && box.y > 0) scale.x = scale.x * distance / box.y;
   if (SameCoordinate(position.y, linkedPosition.y) && box.x > 0) scale.x = scale.x * distance / box.x;
   return scale;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/objects/LaserBeamManager.h"
 #include "game/objects/LaserCapManager.h"
@@ -81,8 +82,10 @@ TEST_F(Laser, AllPhasesOfNoLengthPassWithinEveryFrame) {
   }
 }
 
-// Side by side: unturned, x stretched to span the caps; one above the other:
-// turned 90 degrees, y stretched. Both midway, a hundredth behind the caps.
+// Side by side: unturned; one above the other: turned 90 degrees. Either way
+// the beam's length (its local x) is stretched to span the caps, and what is
+// drawn and what hurts are a long thin strip along the caps' line. Both
+// midway, a hundredth behind the caps.
 TEST_F(Laser, BeamSitsMidwayTurnedAndStretchedAlongTheCapsLine) {
   struct Case {
     engine::Vec3 from, to;
@@ -92,7 +95,7 @@ TEST_F(Laser, BeamSitsMidwayTurnedAndStretchedAlongTheCapsLine) {
   // The beam template is 1 x 0.2 units, so its drawn box is 1 unit along the
   // line either way; the caps' z differ by the 0.01 raise of the far one.
   const float six = std::sqrt(36.0f + 0.0001f);
-  for (Case c : {Case{{0, 2, 0}, {6, 2, 0}, 0, {six, 1, 1}}, Case{{3, -4, 0}, {3, 2, 0}, 90, {1, six, 1}}}) {
+  for (Case c : {Case{{0, 2, 0}, {6, 2, 0}, 0, {six, 1, 1}}, Case{{3, -4, 0}, {3, 2, 0}, 90, {six, 1, 1}}}) {
     SCOPED_TRACE(c.degrees);
     MakePair(0.1f, 0.1f, 1, c.from, c.to);
     Frames(20);
@@ -105,6 +108,14 @@ TEST_F(Laser, BeamSitsMidwayTurnedAndStretchedAlongTheCapsLine) {
     EXPECT_NEAR(cap->beamScale.x, c.scale.x, 1e-4f);
     EXPECT_NEAR(cap->beamScale.y, c.scale.y, 1e-3f);
     EXPECT_EQ(beam.transform().Parent(), &cap->transform()) << "the beam hangs from its cap";
+    // Drawn 0.3 across and the caps' distance along; the collider 0.18 across.
+    const bool vertical = c.degrees != 0;
+    const engine::Vec3 drawn = beam.GetComponent<engine::SpriteRenderer>()->Bounds().Size();
+    const engine::Vec3 hurts = beam.GetComponent<engine::BoxCollider>()->Bounds().Size();
+    EXPECT_NEAR(vertical ? drawn.y : drawn.x, 6, 1e-3f);
+    EXPECT_NEAR(vertical ? drawn.x : drawn.y, 0.3f, 1e-3f);
+    EXPECT_NEAR(vertical ? hurts.y : hurts.x, 6, 1e-3f);
+    EXPECT_NEAR(vertical ? hurts.x : hurts.y, 0.18f, 1e-3f);
     EXPECT_EQ(cap->laserHintLocal.Get(), nullptr);
     cap->Reset();
     cap->isMain = false;
