@@ -91,7 +91,7 @@ TEST(Runner, HeadlessLevelRunWithoutFramesLastsUntilTheResultIsDecided) {
   // The final result, not the dialog's count-up: the score is the points at the door.
   EXPECT_TRUE(Has(r, " score=15000 ")) << r.output;
   // Hard: one life; the draft level is lost by no one, so it finishes with no touch.
-  Result hard = RunNubbo("--headless --level 2 --difficulty hard");
+  Result hard = RunNubbo("--headless --map " + (kLevels / "LevelDraft.tmj").string() + " --level 2 --difficulty hard");
   EXPECT_TRUE(Has(hard, "lives=x1")) << hard.output;
   EXPECT_TRUE(Has(hard, "level: completed=yes")) << hard.output;
 }
