@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/LevelStart.h"
+#include "app/StateDigest.h"
 #include "app/TemporaryFolder.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/ComponentRegistry.h"
@@ -32,6 +33,10 @@ std::filesystem::path StoreParent() {
   std::error_code error;
   return std::filesystem::is_directory(kMemoryFolder, error) ? kMemoryFolder : "";
 }
+// Equal states at one checkpoint could hide a timer that differs; at two in a
+// row it would have shown.
+constexpr int kRejoinCheckpoints = 2;
+
 // Takes the process's log lines while it lives.
 class LogCapture {
  public:
@@ -103,12 +108,26 @@ LevelPlayer::Played LevelPlayer::Play(Run run) {
   levelStart.AfterLoad(world);
   played.missingPieces = LevelStart::MissingPieces(world);
   LevelWatch watch(world);
+  int rejoinedCheckpoints = 0;
   for (std::uint64_t f = 0; f < run.maxFrames && !watch.Decided(); ++f) {
     gameServices.Poll();
     recording.Poll();
     world.Frame();
     watch.AfterFrame();
     capture.reset();
+    if (run.afterFrame) run.afterFrame(world, f);
+    if (run.checkpointFrames == 0 || (f + 1) % run.checkpointFrames != 0) continue;
+    const bool rejoining = run.rejoin && f >= run.rejoinFrom;
+    if (!run.recordCheckpoints && !rejoining) continue;
+    const std::uint64_t digest = StateDigest::OfRun(world);
+    if (run.recordCheckpoints) played.checkpoints.push_back(digest);
+    if (!rejoining) continue;
+    const size_t index = size_t((f + 1) / run.checkpointFrames - 1);
+    rejoinedCheckpoints = index < run.rejoin->size() && (*run.rejoin)[index] == digest ? rejoinedCheckpoints + 1 : 0;
+    if (rejoinedCheckpoints == kRejoinCheckpoints) {
+      played.rejoined = true;
+      break;
+    }
   }
   played.result = watch.GetResult();
   return played;

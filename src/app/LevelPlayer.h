@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,11 +28,24 @@ class LevelPlayer {
     // level's warnings). They are taken from the process's log: only while no
     // other player runs.
     bool collectStartLines = false;
+    // Checkpoints: the run's state digest (StateDigest::OfRun) after every
+    // `checkpointFrames` frames, kept when `recordCheckpoints` is set. Given the
+    // checkpoints of an earlier run (`rejoin`), a run that has that run's state
+    // at two checkpoints in a row, from frame `rejoinFrom` on, stops there: the
+    // rest would be that run again.
+    std::uint64_t checkpointFrames = 0;
+    bool recordCheckpoints = false;
+    const std::vector<std::uint64_t>* rejoin = nullptr;
+    std::uint64_t rejoinFrom = 0;
+    // Called after each frame with the world and the frame's number (from 0).
+    std::function<void(const engine::World&, std::uint64_t)> afterFrame = {};
   };
   struct Played {
     LevelWatch::Result result;
     std::string missingPieces;  // what the scene lacks to be a level (LevelStart::MissingPieces)
     std::vector<std::string> startLines;
+    std::vector<std::uint64_t> checkpoints;
+    bool rejoined = false;  // stopped where it became the `rejoin` run again
   };
 
   // Finds files in the roots of `resources`.

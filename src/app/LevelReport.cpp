@@ -32,6 +32,8 @@ constexpr int kLevelsPerWorld = 15;
 constexpr int kWorldCount = 4;
 // Longer than any level's solution may be.
 constexpr std::uint64_t kSolutionFrames = 5400;
+// How often a moved touch's run is compared with the solution run's state.
+constexpr std::uint64_t kCheckpointFrames = 30;
 // A moved touch may take the hero a longer way round.
 constexpr std::uint64_t kMovedTouchMarginFrames = 600;
 
@@ -95,6 +97,10 @@ const LevelReport::WorldFigures& LevelReport::FiguresOfWorld(int world) {
 
 int LevelReport::WorldOfLevel(int id) { return std::min((id + kLevelsPerWorld - 1) / kLevelsPerWorld, kWorldCount); }
 
+int LevelReport::WindowCap(int world) {
+  return std::min(kWindowCapFactor * FiguresOfWorld(world).minWindow, 2 * kWindowSearch + 1);
+}
+
 double LevelReport::Seconds(std::uint64_t frames) { return double(frames) * LevelPlayer::kFrameSeconds; }
 
 std::vector<LevelReport::Level> LevelReport::GameLevels(const engine::Resources& resources, const std::vector<int>& ids) {
@@ -119,7 +125,7 @@ std::vector<std::string> LevelReport::ObjectKinds(const engine::Resources& resou
 }
 
 std::vector<LevelReport::Figures> LevelReport::Measure(const engine::Resources& resources,
-                                                       const std::vector<Level>& levels, unsigned threads) {
+                                                       const std::vector<Level>& levels, unsigned threads, bool exact) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::unique_ptr<LevelPlayer>> players;
   for (unsigned t = 0; t < threads; ++t) players.push_back(std::make_unique<LevelPlayer>(resources));
@@ -130,6 +136,7 @@ std::vector<LevelReport::Figures> LevelReport::Measure(const engine::Resources& 
   std::vector<engine::ScriptedInputSource> solutionScripts(count);
   constexpr int kRhythmCount = kLastRhythm - kFirstRhythm + 1;
   std::vector<std::vector<char>> rhythmFinishes(count, std::vector<char>(kRhythmCount, 0));
+  std::vector<std::vector<std::uint64_t>> checkpoints(count);  // of the hard solution run
   std::mutex errorMutex;
   auto guarded = [&](size_t level, std::function<void(LevelPlayer&)> task) {
     return [&errorMutex, &figures, level, task = std::move(task)](LevelPlayer& player) {
@@ -160,9 +167,17 @@ std::vector<LevelReport::Figures> LevelReport::Measure(const engine::Resources& 
     const std::string scene = f.level.scene;
     for (bool easy : {false, true})
       tasks.push_back(guarded(i, [&, i, easy, scene](LevelPlayer& player) {
-        LevelPlayer::Played played = player.Play({scene, easy, solutionScripts[i], kSolutionFrames});
+        LevelPlayer::Played played = player.Play({.scene = scene,
+                                                  .easy = easy,
+                                                  .touches = solutionScripts[i],
+                                                  .maxFrames = kSolutionFrames,
+                                                  .checkpointFrames = kCheckpointFrames,
+                                                  .recordCheckpoints = !easy});
         (easy ? figures[i].easy : figures[i].hard) = played.result;
-        if (!easy) figures[i].missingPieces = played.missingPieces;
+        if (!easy) {
+          figures[i].missingPieces = played.missingPieces;
+          checkpoints[i] = std::move(played.checkpoints);
+        }
       }));
     tasks.push_back(guarded(i, [&, i, scene](LevelPlayer& player) {
       figures[i].finishesUntouched = player.Play({scene, true, {}, kSolutionFrames}).result.outcome == Outcome::completed;
@@ -181,7 +196,7 @@ std::vector<LevelReport::Figures> LevelReport::Measure(const engine::Resources& 
   std::vector<std::unique_ptr<std::atomic<int>>> narrowest;
   std::vector<std::vector<int>> windows(count);
   for (size_t i = 0; i < count; ++i) {
-    narrowest.push_back(std::make_unique<std::atomic<int>>(2 * kWindowSearch + 1));
+    narrowest.push_back(std::make_unique<std::atomic<int>>(WindowCap(figures[i].level.world)));
     if (!figures[i].error.empty() || !Clean(figures[i].hard) || !solutions[i]) continue;
     windows[i].assign(solutions[i]->Touches().size(), 0);
     const std::uint64_t maxFrames = figures[i].hard.frame + 1 + kMovedTouchMarginFrames;
@@ -190,8 +205,17 @@ std::vector<LevelReport::Figures> LevelReport::Measure(const engine::Resources& 
         int window = 1;
         for (int direction : {-1, 1}) {
           for (int d = 1; d <= kWindowSearch && window <= *narrowest[i]; ++d) {
-            auto moved = solutions[i]->Shifted(t, std::int64_t(direction * d));
-            if (!moved || !Clean(player.Play({figures[i].level.scene, false, std::move(*moved), maxFrames}).result)) break;
+            const std::int64_t frames = std::int64_t(direction * d);
+            auto moved = solutions[i]->Shifted(t, frames);
+            if (!moved) break;
+            const LevelPlayer::Played played =
+                player.Play({.scene = figures[i].level.scene,
+                             .touches = std::move(*moved),
+                             .maxFrames = maxFrames,
+                             .checkpointFrames = kCheckpointFrames,
+                             .rejoin = exact ? nullptr : &checkpoints[i],
+                             .rejoinFrom = std::uint64_t(std::int64_t(solutions[i]->Touches()[t].up) + frames)});
+            if (!played.rejoined && !Clean(played.result)) break;
             ++window;
           }
         }
@@ -211,7 +235,7 @@ std::vector<LevelReport::Figures> LevelReport::Measure(const engine::Resources& 
         f.narrowestWindow = windows[i][t];
         f.narrowestTouch = int(t);
       }
-    f.windowCapped = f.narrowestWindow == 2 * kWindowSearch + 1;
+    f.windowCapped = f.narrowestWindow > WindowCap(f.level.world);
     Judge(f);
   }
   return figures;

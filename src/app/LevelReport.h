@@ -34,7 +34,7 @@ class LevelReport {
     int touches = 0;
     int narrowestWindow = -1;       // frames; -1 when not measured (no touch, or the solution fails)
     int narrowestTouch = -1;        // its index, from 0
-    bool windowCapped = false;      // the narrowest window is at least kWindowSearch frames each way
+    bool windowCapped = false;      // every window is wider than WindowCap: the narrowest is at least this
     bool finishesUntouched = false;
     std::vector<int> rhythms;       // the periods (frames between taps) that finish it
     std::vector<std::string> objectKinds;
@@ -51,14 +51,21 @@ class LevelReport {
   static constexpr int kFirstRhythm = 6, kLastRhythm = 60;  // frames between taps
   // How far each way a touch is moved when its window is measured.
   static constexpr int kWindowSearch = 30;
+  // Windows are measured exactly up to this many times the world's minimum:
+  // beyond, a touch is wide enough and its runs are spared.
+  static constexpr int kWindowCapFactor = 2;
+  static int WindowCap(int world);
 
   static const WorldFigures& FiguresOfWorld(int world);
   static int WorldOfLevel(int id);
   // The level scenes 1 … 50, or those of `ids`; each with the map its scene names.
   static std::vector<Level> GameLevels(const engine::Resources& resources, const std::vector<int>& ids = {});
   // Plays and measures every level on `threads` threads (0: one per core).
+  // A run with a moved touch that comes back to the solution run's state
+  // (LevelPlayer::Run::rejoin) counts as finishing as the solution does, unless
+  // `exact`: then every run is played to its end.
   static std::vector<Figures> Measure(const engine::Resources& resources, const std::vector<Level>& levels,
-                                      unsigned threads = 0);
+                                      unsigned threads = 0, bool exact = false);
   // Fills `misses` from the other figures.
   static void Judge(Figures& figures);
   // The table, a figure that misses its world's marked with '!', and the misses in words under it.

@@ -13,6 +13,7 @@
 #include "app/HeroRouteInput.h"
 #include "app/LevelWatch.h"
 #include "app/ReplayInput.h"
+#include "app/StateDigest.h"
 #include "app/TemporaryFolder.h"
 #include "app/TraceWriter.h"
 
@@ -36,7 +37,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/JsonSceneLoader.h"
 #include "engine/scene/ProjectSettingsLoader.h"
-#include "engine/scene/WorldStateDump.h"
 #include "engine/services/DesktopUser.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalRecordingService.h"
@@ -62,15 +62,6 @@ constexpr std::uint64_t kUndecidedLevelFrames = 7200;
 constexpr const char* kServicesFileName = "services.sqlite3";
 constexpr const char* kWindowTitle = "Nubbo";
 constexpr const char* kClipFileNamePattern = "nubbo-level{level_num}-score{score}-{time}.gif";
-
-// FNV-1a of the exact state dump: equal digests mean equal final states.
-std::string StateDigest(const engine::World& world) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : engine::WorldStateDump::Write(world)) h = (h ^ c) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-  return hex;
-}
 
 // The level's heads-up display as a player reads it, when the scene has one.
 std::string HudLine(const engine::World& world) {
@@ -277,7 +268,7 @@ int Runner::RunChecked() {
     std::snprintf(line, sizeof line, "summary: scene=%s frames=%llu time=%.3f objects=%zu state=%s",
                   world.SceneName().c_str(), static_cast<unsigned long long>(world.time.frameCount),
                   double(world.time.time), world.AllObjects().size(),
-                  StateDigest(world).c_str());
+                  StateDigest::Hex(StateDigest::OfDump(world)).c_str());
     engine::Log::Info(line);
     if (std::string hud = HudLine(world); !hud.empty()) engine::Log::Info(hud);
     if (std::string level = watch.LevelLine(); !level.empty()) engine::Log::Info(level);

@@ -18,8 +18,8 @@ engine::Resources FixtureResources() {
   return engine::Resources(roots);
 }
 
-LevelReport::Figures MeasureFixture(const std::string& map, int id) {
-  return LevelReport::Measure(FixtureResources(), {{id, map, map, LevelReport::WorldOfLevel(id)}}, 4).front();
+LevelReport::Figures MeasureFixture(const std::string& map, int id, bool exact = false) {
+  return LevelReport::Measure(FixtureResources(), {{id, map, map, LevelReport::WorldOfLevel(id)}}, 4, exact).front();
 }
 
 bool HasMiss(const LevelReport::Figures& f, const std::string& words) {
@@ -44,6 +44,11 @@ TEST(LevelReport, NarrowestWindowIsTheTightestTouchsFramesAroundTheSolution) {
   EXPECT_EQ(two.narrowestWindow, 3);  // the second tap, frames 137 to 139
   EXPECT_EQ(two.narrowestTouch, 1);
   EXPECT_TRUE(HasMiss(two, "touch 2 has a window of 3 frames")) << two.misses.front();
+
+  // Runs that come back to the solution's state are not played to the end; played, they end the same.
+  const LevelReport::Figures exact = MeasureFixture("TwoSaws", 1, true);
+  EXPECT_EQ(exact.narrowestWindow, 3);
+  EXPECT_EQ(exact.narrowestTouch, 1);
 }
 
 TEST(LevelReport, ARhythmClimbsTheStepThatNoTouchNeverPasses) {

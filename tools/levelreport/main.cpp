@@ -1,4 +1,4 @@
-// level_report [LEVEL|FIRST-LAST ...] [--threads N]: the level report's table;
+// level_report [LEVEL|FIRST-LAST ...] [--threads N] [--exact]: the level report's table;
 // exit status 1 when a level misses a figure of its world, 2 for bad arguments
 // or data.
 #include <malloc.h>
@@ -30,15 +30,20 @@ int Number(const std::string& text) {
 int main(int argc, char** argv) {
   std::vector<int> ids;
   unsigned threads = 0;
+  bool exact = false;
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
       if (arg == "--threads" && i + 1 < argc) {
         threads = unsigned(Number(argv[++i]));
+      } else if (arg == "--exact") {
+        exact = true;
       } else if (arg == "--help" || arg == "-h") {
-        std::puts("usage: level-report [LEVEL|FIRST-LAST ...] [--threads N]\n"
+        std::puts("usage: level-report [LEVEL|FIRST-LAST ...] [--threads N] [--exact]\n"
                   "Plays every level (or the ones named) headless and prints the level report;\n"
-                  "exits 1 when any level misses a figure of its world.");
+                  "exits 1 when any level misses a figure of its world. A run with a moved touch\n"
+                  "that comes back to the solution run's exact state counts as finishing as it\n"
+                  "does; --exact plays every run to its end instead.");
         return 0;
       } else {
         const size_t dash = arg.find('-');
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
     const engine::Resources resources = engine::Resources::Default(argc > 0 ? argv[0] : nullptr);
     const auto start = std::chrono::steady_clock::now();
     const std::vector<app::LevelReport::Level> levels = app::LevelReport::GameLevels(resources, ids);
-    const std::vector<app::LevelReport::Figures> figures = app::LevelReport::Measure(resources, levels, threads);
+    const std::vector<app::LevelReport::Figures> figures = app::LevelReport::Measure(resources, levels, threads, exact);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fputs(app::LevelReport::Table(figures).c_str(), stdout);
     std::printf("Measured in %.1f s.\n", seconds);
