@@ -6,15 +6,16 @@
 namespace engine {
 
 ReadyRaster MakeRaster(const SvgPicture& picture, std::string sprite, int width, int height, RasterFormats formats) {
-  ReadyRaster ready{std::move(sprite), width, height, picture.Rasterise(width, height), {}};
-  ready.traits = SvgPicture::Inspect(*ready.pixels);
-  const std::uint32_t format = ready.traits.opaque ? formats.opaque : formats.translucent;
-  if (format != 0 && format != ready.pixels->format->format) {
-    SvgPicture::SurfacePtr converted(SDL_ConvertSurfaceFormat(ready.pixels.get(), format, 0));
+  SvgPicture::SurfacePtr pixels = picture.Rasterise(width, height);
+  const RasterTraits traits = SvgPicture::Inspect(*pixels);
+  const std::uint32_t format = traits.opaque ? formats.opaque : formats.translucent;
+  if (format != 0 && format != pixels->format->format) {
+    SvgPicture::SurfacePtr converted(SDL_ConvertSurfaceFormat(pixels.get(), format, 0));
     if (!converted) picture.Fail(std::string("cannot convert a raster: ") + SDL_GetError());
-    ready.pixels = std::move(converted);
+    pixels = std::move(converted);
   }
-  return ready;
+  return {std::move(sprite), width, height, std::make_shared<const CompositeImage>(std::move(pixels), traits.opaque),
+          traits};
 }
 
 BackgroundRasters::~BackgroundRasters() {

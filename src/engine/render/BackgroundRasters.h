@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/CompositeImage.h"
 #include "engine/render/SvgPicture.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ namespace engine {
 struct ReadyRaster {
   std::string sprite;
   int width = 0, height = 0;
-  SvgPicture::SurfacePtr pixels;  // null when the raster failed
+  std::shared_ptr<const CompositeImage> image;  // null when the raster failed
   RasterTraits traits;
 };
 

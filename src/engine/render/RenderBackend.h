@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "engine/core/Color.h"
@@ -42,6 +44,18 @@ class RenderBackend {
   // What has been drawn since BeginFrame. SaveScreenshot writes it as a PNG and
   // throws std::runtime_error when the file cannot be written.
   virtual PixelImage ReadPixels() = 0;
+  // What has been drawn, read where it lies when the backend can (no copy of
+  // the whole frame): `read` sees the pixels only while it runs. Rows from the
+  // top; each pixel takes 4 bytes, its red, green and blue at these offsets.
+  struct PixelView {
+    const std::uint8_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;  // pitch: bytes from one row to the next
+    int red = 0, green = 1, blue = 2;
+  };
+  virtual void ReadPixelsInPlace(const std::function<void(const PixelView&)>& read) {
+    const PixelImage image = ReadPixels();
+    read({image.rgba.data(), image.width, image.height, image.width * 4, 0, 1, 2});
+  }
   virtual void SaveScreenshot(const std::filesystem::path& file) = 0;
 };
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/DataError.h"
 #include "engine/render/BackgroundRasters.h"
+#include "engine/render/CompositeImage.h"
 #include "engine/render/SvgPicture.h"
 #include "engine/resources/Resources.h"
 
@@ -33,6 +34,8 @@ constexpr std::uint64_t kTextKeepFrames = 300;  // an unused text (or run-time p
 constexpr std::uint64_t kTextureKeepFrames = 600;
 // One that a newer size of the same picture has replaced goes sooner.
 constexpr std::uint64_t kReplacedKeepFrames = 60;
+// How often unused textures are looked for.
+constexpr std::uint64_t kReleaseEveryFrames = 30;
 // A picture drawn at a new size is rasterised at that size once the size has
 // held this many frames; until then (a zoom, a scale animation) the nearest
 // texture is stretched.
@@ -76,8 +79,12 @@ struct TextHash {
 template <class T>
 using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 
+// A picture at one size: its pixels for the software compositor, and an SDL
+// texture for what the compositor does not draw (turned, mirrored or tinted
+// sprites, stretching) and for GPU renderers.
 struct SizedTexture {
-  TexturePtr texture;
+  std::shared_ptr<const CompositeImage> image;
+  TexturePtr texture;  // made when first needed
   int width = 0, height = 0;
   bool opaque = false;
   bool full = true;  // false: a quick small raster standing in until the full one is made
@@ -100,6 +107,7 @@ struct Picture {
 };
 
 struct TextTexture {
+  std::shared_ptr<const CompositeImage> image;  // software compositor only
   TexturePtr texture;
   int width = 0, height = 0;
   int lineHeight = 1;  // pixels of one line in this texture
@@ -148,6 +156,12 @@ struct SdlRenderBackend::Impl {
   std::uint64_t frame = 0;
   int spriteRasterCount = 0;
 
+  // With SDL's software renderer the compositor draws straight onto its
+  // target (the window's surface, or the offscreen one): SDL's own blending
+  // is several times slower.
+  bool software = false;
+  SDL_Surface* target = nullptr;  // refreshed every frame: a resize replaces it
+
   // The clear of BeginFrame waits for the first drawing, which may cover it.
   bool clearPending = false;
   Color clearColour{};
@@ -165,6 +179,33 @@ struct SdlRenderBackend::Impl {
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
       if (info.texture_formats[i] == output && SDL_BYTESPERPIXEL(output) == 4) formats.opaque = output;
     if (inBackground) rasters = std::make_unique<BackgroundRasters>();
+    software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+
+  // The compositor's target for this frame, or null to draw through SDL.
+  SDL_Surface* CompositorTarget() const {
+    if (!software) return nullptr;
+    SDL_Surface* s = surface.get();
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer)) s = SDL_GetWindowSurface(window);
+    return s && CompositeImage::IsCompositorTarget(*s) ? s : nullptr;
+  }
+
+  // Hands the target to the compositor: what SDL has queued is drawn first.
+  SDL_Surface& Composite() {
+    SDL_RenderFlush(renderer);
+    return *target;
+  }
+
+  SDL_Texture* TextureOf(SizedTexture& t) {
+    if (!t.texture) {
+      SDL_Surface& s = t.image->Pixels();
+      t.texture.reset(SDL_CreateTexture(renderer, s.format->format, SDL_TEXTUREACCESS_STATIC, s.w, s.h));
+      if (!t.texture) ThrowSdl("cannot create a texture");
+      if (SDL_UpdateTexture(t.texture.get(), nullptr, s.pixels, s.pitch) != 0) ThrowSdl("cannot fill a texture");
+      SDL_SetTextureScaleMode(t.texture.get(), SDL_ScaleModeLinear);
+      if (!target) t.image.reset();  // a GPU holds the pixels now
+    }
+    return t.texture.get();
   }
 
   // The picture of a sprite: its file's, or `svg` when it was made at run time.
@@ -196,14 +237,11 @@ struct SdlRenderBackend::Impl {
   }
 
   SizedTexture& AddTexture(Picture& picture, ReadyRaster ready, bool full) {
-    SDL_Surface& s = *ready.pixels;
-    TexturePtr t(SDL_CreateTexture(renderer, s.format->format, SDL_TEXTUREACCESS_STATIC, s.w, s.h));
-    if (!t) ThrowSdl("cannot create a texture");
-    if (SDL_UpdateTexture(t.get(), nullptr, s.pixels, s.pitch) != 0) ThrowSdl("cannot fill a texture");
-    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     ++spriteRasterCount;
     if (full) std::erase_if(picture.textures, [](const SizedTexture& old) { return !old.full; });
-    picture.textures.push_back({std::move(t), s.w, s.h, ready.traits.opaque, full, frame});
+    SizedTexture made{std::move(ready.image), nullptr, ready.width, ready.height, ready.traits.opaque, full, frame};
+    if (!target) TextureOf(made);
+    picture.textures.push_back(std::move(made));
     return picture.textures.back();
   }
 
@@ -276,11 +314,12 @@ struct SdlRenderBackend::Impl {
       Picture& p = it->second;
       std::erase(p.inBackground, std::pair{ready.width, ready.height});
       std::erase_if(p.wanted, [&](const Picture::Wanted& x) { return x.width == ready.width && x.height == ready.height; });
-      if (ready.pixels) AddTexture(p, std::move(ready), true);
+      if (ready.image) AddTexture(p, std::move(ready), true);
     }
   }
 
   void ReleaseUnused() {
+    if (frame % kReleaseEveryFrames != 0) return;
     std::erase_if(pictures, [&](const auto& entry) {
       const Picture& p = entry.second;
       return p.madeAtRunTime && p.inBackground.empty() && p.lastUsedFrame + kTextKeepFrames < frame;
@@ -330,11 +369,23 @@ struct SdlRenderBackend::Impl {
       if (!t) ThrowSdl("cannot create a texture");
       SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-      TextTexture made{std::move(t), s->w, s->h, std::max(1, TTF_FontLineSkip(&font)), frame};
+      const int width = s->w, height = s->h;
+      std::shared_ptr<const CompositeImage> image;
+      if (target && s->format->format == SDL_PIXELFORMAT_ARGB8888)
+        image = std::make_shared<const CompositeImage>(std::move(s), false);
+      TextTexture made{std::move(image), std::move(t), width, height, std::max(1, TTF_FontLineSkip(&font)), frame};
       it = texts.emplace(std::move(key), std::move(made)).first;
     }
     it->second.lastUsedFrame = frame;
     return it->second;
+  }
+
+  SDL_Texture* Tinted(SDL_Texture* texture, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+                      bool opaque) const {
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return texture;
   }
 
   // Clears the frame unless this first drawing (`cover`, when it is opaque) hides all of it.
@@ -382,6 +433,7 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 void SdlRenderBackend::BeginFrame(Color clear) {
   Impl& m = *impl_;
   ++m.frame;
+  m.target = m.CompositorTarget();
   m.CollectBackgroundRasters();
   m.ReleaseUnused();
   SDL_RenderSetViewport(m.renderer, nullptr);
@@ -420,20 +472,20 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
     const int left = int(std::lround(cx - fw * 0.5f)), top = int(std::lround(cy - fh * 0.5f));
     const SDL_Rect rect{left, top, int(std::lround(cx + fw * 0.5f)) - left, int(std::lround(cy + fh * 0.5f)) - top};
     m.ClearUnlessCovered(a == 255 ? &rect : nullptr);
+    const std::uint8_t fr = std::uint8_t((unsigned(c.r) * r + 127) / 255), fg = std::uint8_t((unsigned(c.g) * g + 127) / 255),
+                       fb = std::uint8_t((unsigned(c.b) * b + 127) / 255);
+    if (m.target) {
+      CompositeImage::Fill(m.Composite(), rect, fr, fg, fb, a);
+      return;
+    }
     SDL_SetRenderDrawBlendMode(m.renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m.renderer, std::uint8_t((unsigned(c.r) * r + 127) / 255),
-                           std::uint8_t((unsigned(c.g) * g + 127) / 255), std::uint8_t((unsigned(c.b) * b + 127) / 255),
-                           a);
+    SDL_SetRenderDrawColor(m.renderer, fr, fg, fb, a);
     SDL_RenderFillRect(m.renderer, &rect);
     return;
   }
 
-  const SizedTexture& t = m.TextureFor(picture, sprite.sprite, w, h);
-  SDL_Texture* texture = t.texture.get();
-  SDL_SetTextureColorMod(texture, r, g, b);
-  SDL_SetTextureAlphaMod(texture, alpha);
+  SizedTexture& t = m.TextureFor(picture, sprite.sprite, w, h);
   const bool opaque = t.opaque && alpha == 255;
-  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const int flip = (sprite.width < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.height < 0 ? SDL_FLIP_VERTICAL : 0);
   // SDL turns clockwise on a screen whose rows go down: the world's
   // counter-clockwise angle, negated.
@@ -444,11 +496,17 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
     const SDL_Rect dst{int(std::lround(cx - float(t.width) * 0.5f)), int(std::lround(cy - float(t.height) * 0.5f)),
                        t.width, t.height};
     m.ClearUnlessCovered(opaque && angle == 0 ? &dst : nullptr);
+    if (m.target && t.image && angle == 0 && flip == 0 && (r & g & b) == 255) {
+      t.image->DrawOn(m.Composite(), dst.x, dst.y, alpha);
+      return;
+    }
+    SDL_Texture* texture = m.Tinted(m.TextureOf(t), r, g, b, alpha, opaque);
     if (angle == 0 && flip == 0) SDL_RenderCopy(m.renderer, texture, nullptr, &dst);
     else SDL_RenderCopyEx(m.renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
     return;
   }
   m.ClearUnlessCovered(nullptr);
+  SDL_Texture* texture = m.Tinted(m.TextureOf(t), r, g, b, alpha, opaque);
   const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
   SDL_RenderCopyExF(m.renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
 }
@@ -471,7 +529,8 @@ void SdlRenderBackend::DrawText(const CameraView& view, const TextDraw& text) {
     // Rendered at its drawn size: copied on whole pixels.
     const float left = text.align < 0 ? anchor.x : text.align > 0 ? anchor.x - float(t.width) : anchor.x - float(t.width) * 0.5f;
     const SDL_Rect dst{int(std::lround(left)), int(std::lround(top - float(t.height) * 0.5f)), t.width, t.height};
-    SDL_RenderCopy(m.renderer, t.texture.get(), nullptr, &dst);
+    if (t.image) t.image->DrawOn(m.Composite(), dst.x, dst.y, alpha);
+    else SDL_RenderCopy(m.renderer, t.texture.get(), nullptr, &dst);
     return;
   }
   const float scale = needed / float(t.lineHeight);
@@ -504,6 +563,21 @@ PixelImage SdlRenderBackend::ReadPixels() {
   if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) != 0)
     ThrowSdl("cannot read the drawn pixels");
   return image;
+}
+
+void SdlRenderBackend::ReadPixelsInPlace(const std::function<void(const PixelView&)>& read) {
+  Impl& m = *impl_;
+  if (!m.target) {
+    RenderBackend::ReadPixelsInPlace(read);
+    return;
+  }
+  m.ClearUnlessCovered(nullptr);
+  SDL_Surface& s = m.Composite();
+  const bool lock = SDL_MUSTLOCK(&s);
+  if (lock && SDL_LockSurface(&s) != 0) ThrowSdl("cannot read the drawn pixels");
+  // The compositor's targets keep ARGB8888's layout: blue, green, red in memory order.
+  read({static_cast<const std::uint8_t*>(s.pixels), s.w, s.h, s.pitch, 2, 1, 0});
+  if (lock) SDL_UnlockSurface(&s);
 }
 
 void SdlRenderBackend::SaveScreenshot(const std::filesystem::path& file) {

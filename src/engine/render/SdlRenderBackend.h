@@ -58,6 +58,7 @@ class SdlRenderBackend final : public RenderBackend {
   void DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) override;
   void Present() override;
   PixelImage ReadPixels() override;
+  void ReadPixelsInPlace(const std::function<void(const PixelView&)>& read) override;
   void SaveScreenshot(const std::filesystem::path& file) override;
 
   // How many textures have been made of sprite pictures so far (tests, benchmarks).

@@ -91,7 +91,10 @@ void LocalRecordingService::CaptureFrame(RenderBackend& renderer, double seconds
 }
 
 void LocalRecordingService::Grab(RenderBackend& renderer) {
-  const PixelImage image = renderer.ReadPixels();
+  renderer.ReadPixelsInPlace([this](const RenderBackend::PixelView& image) { Sample(image); });
+}
+
+void LocalRecordingService::Sample(const RenderBackend::PixelView& image) {
   if (image.width <= 0 || image.height <= 0) return;
   Clip& clip = *current_;
   if (clip.width == 0) {
@@ -124,16 +127,17 @@ void LocalRecordingService::Grab(RenderBackend& renderer) {
   frame.seconds = recordedSeconds_;
   frame.rgb.resize(size_t(clip.width) * size_t(clip.height) * 3);
 
-  const std::uint8_t* source = image.rgba.data();
-  const size_t stride = size_t(image.width) * 4;
+  const int channel[3] = {image.red, image.green, image.blue};
   std::uint8_t* out = frame.rgb.data();
   for (int y = 0; y < clip.height; ++y) {
-    const std::uint8_t* rowA = source + size_t(sampleRows_[size_t(y) * 2]) * stride;
-    const std::uint8_t* rowB = source + size_t(sampleRows_[size_t(y) * 2 + 1]) * stride;
+    const std::uint8_t* rowA = image.pixels + size_t(sampleRows_[size_t(y) * 2]) * size_t(image.pitch);
+    const std::uint8_t* rowB = image.pixels + size_t(sampleRows_[size_t(y) * 2 + 1]) * size_t(image.pitch);
     for (int x = 0; x < clip.width; ++x, out += 3) {
       const size_t a = size_t(sampleColumns_[size_t(x) * 2]) * 4, b = size_t(sampleColumns_[size_t(x) * 2 + 1]) * 4;
-      for (int c = 0; c < 3; ++c)
-        out[c] = std::uint8_t((unsigned(rowA[a + c]) + rowA[b + c] + rowB[a + c] + rowB[b + c] + 2) / 4);
+      for (int c = 0; c < 3; ++c) {
+        const size_t k = size_t(channel[c]);
+        out[c] = std::uint8_t((unsigned(rowA[a + k]) + rowA[b + k] + rowB[a + k] + rowB[b + k] + 2) / 4);
+      }
     }
   }
   clip.frames.push_back(std::move(frame));

@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/RenderBackend.h"
 #include "engine/services/RecordingService.h"
 
 namespace engine {
 
-class RenderBackend;
 class WebBrowser;
 
 struct LocalRecordingSettings {
@@ -31,8 +31,8 @@ struct LocalRecordingSettings {
 // grabbed from the renderer, and saves them as an animated GIF when the sharing
 // dialog is asked for. Saving counts as the upload.
 //
-// On the main thread a grab is a read of the drawn pixels and a 2x2-sampled
-// reduction to frameWidth (no encoding); frames are grabbed only while
+// On the main thread a grab is a 2x2-sampled reduction of the drawn pixels to
+// frameWidth, read where they lie (no copy of the frame, no encoding); frames are grabbed only while
 // recording, so a paused game adds nothing and the clip skips the pause.
 // Encoding and writing run on a worker thread; the upload event for the saved
 // clip comes at a later Poll(), on the main thread. Destroying the service
@@ -92,6 +92,7 @@ class LocalRecordingService final : public RecordingService {
   };
 
   void Grab(RenderBackend& renderer);
+  void Sample(const RenderBackend::PixelView& image);
   static SaveResult Save(const Clip& clip, const std::filesystem::path& file, const std::string& comment);
 
   LocalRecordingSettings settings_;

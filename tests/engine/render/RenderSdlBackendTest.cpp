@@ -174,6 +174,24 @@ TEST_F(RenderSdlBackendTest, MissingOrUnreadablePicturesAreDataErrorsNamingThem)
   }
 }
 
+// Read where they lie, the pixels are those ReadPixels copies.
+TEST_F(RenderSdlBackendTest, ReadsThePixelsInPlaceAsTheyAreCopied) {
+  PixelImage copy = DrawOne({"test/Quadrants", {0, 0, 0}, 1, 1, 0, {}});
+  int checked = 0;
+  backend.ReadPixelsInPlace([&](const RenderBackend::PixelView& view) {
+    ASSERT_EQ(view.width, copy.width);
+    ASSERT_EQ(view.height, copy.height);
+    for (int y : {25, 75, 125, 175})
+      for (int x : {25, 75, 125, 175}) {
+        const std::uint8_t* p = view.pixels + size_t(view.height - 1 - y) * size_t(view.pitch) + size_t(x) * 4;
+        const Pixel want = copy.At(x, y);
+        EXPECT_TRUE(Close({p[view.red], p[view.green], p[view.blue], 255}, want, 0)) << x << "," << y;
+        ++checked;
+      }
+  });
+  EXPECT_EQ(checked, 16);
+}
+
 TEST_F(RenderSdlBackendTest, SavesTheFrameAsPng) {
   DrawOne({"test/Quadrants", {0, 0, 0}, 1, 1, 0, {}});
   std::filesystem::path file = std::filesystem::temp_directory_path() / "nubbo-render-test-shot.png";
