@@ -17,6 +17,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/AudioManager.h"
+#include "game/camera/MapBounds.h"
 #include "game/core/GameManager.h"
 #include "game/core/Parameters.h"
 #include "game/enemies/EnemyManager.h"
@@ -185,6 +186,7 @@ void PlayerManager::InitReferences() {
 
   for (engine::GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) enemies.emplace_back(enemy);
   terrainMask = world().Physics().LayerMask({"Terrain"});
+  mapBounds = MapBounds::Find(world());
 }
 
 void PlayerManager::InitValues() {
@@ -349,6 +351,7 @@ void PlayerManager::Update() {
   jumpBoostAsked = false;
   jumpBoostReleased = false;
 
+  UpdateFallOut();
   UpdateHarm();
   UpdateSprite();
   UpdateRotation();
@@ -868,6 +871,12 @@ void PlayerManager::Hit(int hits, bool forced) {
   }
 }
 
+void PlayerManager::UpdateFallOut() {
+  // Out of the map under its bottom edge there is nothing to land on: the fall would never end.
+  if (!mapBounds || playerState == PlayerState::die || playerState == PlayerState::appear) return;
+  if (transform().Position().y < mapBounds->bottom - fallOutDepth) Hit(GameManager::kRestartHits, true);
+}
+
 void PlayerManager::UpdateHarm() {
   if (harmEndTime == 0) return;
   const bool teleporting = playerState == PlayerState::teleport;
@@ -1016,6 +1025,7 @@ PlayerManager::TriggerHandler PlayerManager::TriggerHandlerFor(std::string_view 
       {"LavaBody", &PlayerManager::HandleObstacleCollision},
       {"LaserBeam", &PlayerManager::HandleObstacleCollision},
       {"LaunchedSaw", &PlayerManager::HandleObstacleCollision},
+      {"BossKiller", &PlayerManager::HandleObstacleCollision},
   };
   const auto found = table.find(tag);
   return found == table.end() ? nullptr : found->second;
@@ -1081,7 +1091,9 @@ void PlayerManager::HandleBossCollision(CollisionType /*kind*/, const engine::Co
 void PlayerManager::HandleObstacleCollision(CollisionType /*kind*/, engine::Collider& other) {
   if (playerState == PlayerState::teleport) return;
   const std::string& tag = other.gameObject().tag;
-  if (tag == "LavaBody" || (tag == "LaserBeam" && parameters->boss)) Hit(GameManager::kRestartHits, true);
+  // The crusher's pit is as deadly as lava: a hero that falls in could never climb out.
+  if (tag == "LavaBody" || tag == "BossKiller" || (tag == "LaserBeam" && parameters->boss))
+    Hit(GameManager::kRestartHits, true);
   else Hit(1, false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
+#include "game/camera/MapBounds.h"
 #include "game/core/LevelHero.h"
 
 namespace engine {
@@ -89,6 +91,7 @@ class PlayerManager : public LevelHero {
   static constexpr float wallEmitterOffset = 0.5f;   // dust emitter ahead of the hero on a wall, units
   static constexpr float jumpBoostHorizShare = 0.1f; // share of the boost pushing forward
   static constexpr float teleportVelocityKeep = 0.5f;
+  static constexpr float fallOutDepth = 1;           // units under the map's bottom edge at which a fall kills
   static constexpr int hitParticleCount = 10;
   static constexpr float appearParticlesDuration = 0.1f;
   static constexpr float noEnemyDistance = 999999;
@@ -281,6 +284,7 @@ class PlayerManager : public LevelHero {
   void UpdateTeleport();
   void UpdateDie();
   void UpdateHarm();
+  void UpdateFallOut();
   void UpdateRecording();
   void UpdateGroundAndWall();
   void ApplyJumpBoost();
@@ -320,6 +324,7 @@ class PlayerManager : public LevelHero {
   engine::Ref<EnemyManager> enemyTarget;
   std::vector<engine::ObjectRef> enemies;
   std::uint32_t terrainMask = 0;
+  std::optional<MapBounds> mapBounds;  // none in a scene built without a map
   // Like a body's pose, the run step's upright rotation reaches the simulation
   // at the next physics step; the frame in between still shows the tilt.
   bool uprightPending = false;

@@ -2,6 +2,7 @@
 // door, blocks and hazards, each placed on the running path of the test level.
 #include <gtest/gtest.h>
 
+#include "../enemies/EnemyLevel.h"
 #include "HeroLevel.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -230,4 +231,22 @@ TEST(PlayerSensors, TheBottomSensorReArmsAfterAnExitAndSensorsClearInDeath) {
   level.Frames(1);
   EXPECT_FALSE(bottom->RawHitting());
   EXPECT_FALSE(bottom->IsHitting());
+}
+
+// The crusher's pit on the first boss level is three deep and three wide: a hero
+// that falls in could never climb out, so its spikes are as deadly as lava.
+TEST(PlayerContacts, AHeroThatFallsIntoTheCrushersPitDies) {
+  enemytest::EnemyLevel level;
+  level.store.Set("DIFFICULTY", "milky");
+  level.LoadMap("Level15", 15);
+  auto* hero = level.Component<game::PlayerManager>("Player");
+  ASSERT_NE(hero, nullptr);
+  engine::GameObject* killer = level.world.FindWithTag("BossKiller");
+  ASSERT_NE(killer, nullptr);
+  const engine::Vec3 pit = killer->transform().Position();
+  hero->transform().SetPosition({pit.x, pit.y + 4, 0});
+  level.Start();
+  ASSERT_TRUE(level.RunUntil([&] { return hero->playerState == State::die; }, 180))
+      << "alive in the pit at " << hero->transform().Position().x << ", " << hero->transform().Position().y;
+  EXPECT_EQ(hero->GetLifes(), 0);
 }

@@ -245,3 +245,14 @@ TEST(PlayerLife, ARepeatWhileBlinkingBringsBackTheBowAndTheHelmet) {
   level.Frames(60);  // and no blink is left running
   EXPECT_TRUE(level.hero->PinkBowRenderer()->IsEnabled());
 }
+
+TEST(PlayerLife, AFallBelowTheMapsBottomEdgeKills) {
+  HeroLevel level("milky");
+  level.PlaceHero({-6, 6});  // off the map's left edge: nothing below
+  level.Start();
+  ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() == State::die; }, 180)) << "still falling at y "
+                                                                                    << level.Position().y;
+  EXPECT_LT(level.Position().y, 0.0f);
+  EXPECT_GT(level.Position().y, -1.5f);  // as soon as it is out of the map
+  EXPECT_EQ(level.hero->GetLifes(), 0);  // all lives at once, as in lava
+}
