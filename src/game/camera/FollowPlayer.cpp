@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/player/PlayerManager.h"
@@ -34,6 +35,7 @@ void FollowPlayer::Start() {
   InitReferences();
   InitPosition();
   InitSize();
+  KeepInView();
 }
 
 engine::Camera& FollowPlayer::Cam() const { return *camera; }
@@ -45,6 +47,7 @@ void FollowPlayer::InitReferences() {
   playerScript = FindWithTag<PlayerManager>("Player");
   platformManager = FindWithTag<PlatformManager>("PlatformManager");
   if (darkFrame) darkFrameSprite = darkFrame->GetComponent<engine::SpriteRenderer>();
+  mapBounds = MapBounds::Find(world());
   UpdatePlayerTrack();
 }
 
@@ -93,6 +96,7 @@ void FollowPlayer::UpdatePlayerTrack() {
 void FollowPlayer::Update() {
   const float dt = world().time.deltaTime;
   UpdateZoom(dt);
+  if (playerScript && !playerScript->fixedPaused) KeepInView();  // the zoom changes the view's size
   UpdateDarkFrame();
 }
 
@@ -101,6 +105,28 @@ void FollowPlayer::FixedUpdate() {
   if (playerScript->justAppear) InitPosition();
   UpdatePlayerTrack();
   if (playerTrack) TrackPlayer(world().time.fixedDeltaTime);
+  KeepInView();
+}
+
+void FollowPlayer::KeepInView() {
+  const engine::Input& input = world().GetInput();
+  if (input.ScreenWidth() <= 0 || input.ScreenHeight() <= 0) return;
+  const float halfHeight = Cam().orthographicSize;
+  const float halfWidth = halfHeight * float(input.ScreenWidth()) / float(input.ScreenHeight());
+  engine::Vec3 p = transform().Position();
+  if (playerCenter) {
+    const engine::Vec3 hero = playerCenter->transform().Position();
+    const float reachX = std::max(0.0f, std::min(halfWidth - kHeroEdgeMargin, halfWidth * kHeroReachShare));
+    const float reachY = std::max(0.0f, halfHeight - kHeroEdgeMargin);
+    p.x = std::clamp(p.x, hero.x - reachX, hero.x + reachX);
+    p.y = std::max(std::clamp(p.y, hero.y - reachY, hero.y + reachY), minYPos);
+  }
+  if (mapBounds) {
+    if (mapBounds->Width() <= 2 * halfWidth) p.x = (mapBounds->left + mapBounds->right) / 2;
+    else p.x = std::clamp(p.x, mapBounds->left + halfWidth, mapBounds->right - halfWidth);
+    p.y = std::min(p.y, mapBounds->top - halfHeight);
+  }
+  transform().SetPosition(p);
 }
 
 void FollowPlayer::TrackPlayer(float dt) {

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/ObjectRef.h"
+#include "game/camera/MapBounds.h"
 #include "game/core/Base.h"
 
 namespace engine {
@@ -29,6 +32,8 @@ class FollowPlayer : public Base {
   static constexpr float kZoomStep = 1;          // units the view shrinks when zoomed
   static constexpr float kDieCatchUp = 1.2f;     // faster smoothing while the hero dies
   static constexpr float kDarkFrameDrop = 10;    // units below the camera that show the dark frame
+  static constexpr float kHeroEdgeMargin = 1.5f;  // units the hero's centre stays inside the view's edges
+  static constexpr float kHeroReachShare = 0.5f;  // and at most this share of the half width off the centre
 
   // --- scene data ---
   engine::ObjectRef darkFrame;
@@ -57,6 +62,10 @@ class FollowPlayer : public Base {
   void UpdatePlayerTrack();
   void UpdateDarkFrame();
   void TrackPlayer(float dt);
+  // After the tracking: the hero stays in view whatever the screen's shape
+  // (the look-ahead shrinks on a narrow screen), and the view stays inside the
+  // map's left, right and top edges (a map narrower than the view is centred).
+  void KeepInView();
 
   float InitSizeValue() const { return initSize; }
   engine::Transform* PlayerTrack() const;
@@ -69,6 +78,7 @@ class FollowPlayer : public Base {
   engine::Ref<PlayerManager> playerScript;
   engine::Ref<PlatformManager> platformManager;
   engine::Ref<engine::Camera> camera;
+  std::optional<MapBounds> mapBounds;
   float initSize = kDefaultSize;
 };
 

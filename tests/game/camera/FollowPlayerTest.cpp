@@ -80,9 +80,10 @@ TEST(FollowPlayer, NeverGoesBelowItsLowestCentreEvenWhenFixed) {
 
 TEST(FollowPlayer, SnapsOntoTheHeroWhenItAppearsAndStandsStillWhileItIsPaused) {
   HeroLevel level;
+  level.PlaceHero({40, 6});  // far enough from the map's edges for the view to centre on it
   level.Start();
   auto* camera = level.world.FindWithTag("MainCamera");
-  EXPECT_FLOAT_EQ(camera->transform().Position().x, 3.0f);
+  EXPECT_FLOAT_EQ(camera->transform().Position().x, 40.0f);
   EXPECT_FLOAT_EQ(camera->transform().Position().z, -10.0f);
   level.StartRunning();
   level.Frames(30);
@@ -127,3 +128,52 @@ TEST_P(FollowPlayerSize, StartsWiderOnScreensWiderThanSixInches) {
 INSTANTIATE_TEST_SUITE_P(Screens, FollowPlayerSize,
                          ::testing::Values(ScreenCase{600, 100, 8}, ScreenCase{610, 100, 10}, ScreenCase{1280, 96, 10},
                                            ScreenCase{1080, 400, 8}));
+
+namespace {
+
+struct ScreenShape {
+  int width, height;
+};
+
+class FollowPlayerEdges : public ::testing::TestWithParam<ScreenShape> {};
+
+// A run through the test level (112 x 20 units) from its left edge over the
+// pit and the two-high wall: the view never shows past the map's left, right or top edge,
+// and the hero stays in it, on wide and tall screens alike.
+TEST_P(FollowPlayerEdges, TheViewStaysInsideTheMapAndKeepsTheHeroInIt) {
+  const ScreenShape shape = GetParam();
+  HeroLevel level;
+  level.input.SetScreen(shape.width, shape.height, 96);
+  level.Start();
+  auto* camera = level.world.FindWithTag("MainCamera")->GetComponent<engine::Camera>();
+  bool overPit = false, overWall = false;
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    if (!overPit && level.Position().x > 27.5f) {
+      level.Hold(10);  // over the pit at 30..34
+      overPit = true;
+    }
+    if (!overWall && level.Position().x > 75) {
+      level.Hold(40);  // over the wall at 80..82
+      overWall = true;
+    }
+    level.Frames(1);
+    const engine::Vec3 at = camera->transform().Position();
+    const float halfHeight = camera->orthographicSize;
+    const float halfWidth = halfHeight * float(shape.width) / float(shape.height);
+    ASSERT_GE(at.x - halfWidth, -1e-3f) << "past the left edge at frame " << frame;
+    ASSERT_LE(at.x + halfWidth, 112 + 1e-3f) << "past the right edge at frame " << frame;
+    ASSERT_LE(at.y + halfHeight, 20 + 1e-3f) << "past the top edge at frame " << frame;
+    const engine::Vec3 hero = level.Position();
+    ASSERT_LT(std::abs(hero.x - at.x), halfWidth - 1) << "the hero out of view at frame " << frame;
+    ASSERT_LT(std::abs(hero.y - at.y), halfHeight - 1) << "the hero out of view at frame " << frame;
+  }
+  EXPECT_GT(level.Position().x, 90.0f);  // the run got past the wall
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FollowPlayerEdges,
+                         ::testing::Values(ScreenShape{1280, 720}, ScreenShape{1024, 768}, ScreenShape{720, 1560}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
