@@ -1,7 +1,7 @@
-// The boss arenas (assets/levels/Boss01 … Boss03), first drafts of levels
-// 15, 30 and 45, and level 50, played headless with the real hero: each is beaten and
-// completed. On the arenas the touches react to what the hero meets, as a player's
-// would; level 50 plays its shipped solution.
+// The boss arenas (assets/levels/Boss01 and Boss02), first drafts of levels
+// 15 and 30, and levels 45 and 50, played headless with the real hero: each is
+// beaten and completed. On the arenas the touches react to what the hero meets,
+// as a player's would; levels 45 and 50 play their shipped solutions.
 //
 // The touches of each winning run are the map's shipped solution
 // (assets/levels/BossNN.solution, which the level checker plays): with
@@ -126,28 +126,51 @@ TEST(BossArenas, Level30ThreeLapsOverTheBombSwitchBeatTheRobotThenALeapOverTheLo
   EXPECT_TRUE(arena.gameManager->hasKey);
 }
 
-TEST(BossArenas, Level45TheHeroClimbsAheadOfTheGolemBombsItOnTheWayAndReachesTheDoorAtTheTop) {
-  Arena arena("Boss03", 45);
+// Level 45 is played with its shipped solution: the golem rises after the hero
+// through the whole climb, the three switches each drop a bomb down its shaft,
+// and the third one destroys it before it reaches the hero.
+TEST(BossArenas, Level45TheGolemRisesAfterTheClimbingHeroAndThreeBombsDestroyItBeforeTheDoor) {
+  Arena arena("Level45", 45);
+  arena.input = engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/Level45.solution");
+  arena.input.SetScreen(1280, 720, 96);
   auto& boss = *arena.Component<game::Boss03Manager>("Boss03");
   arena.Start();
   const float golemStart = boss.transform().Position().y;
   const int lifes = arena.player->GetLifes();
-  std::uint64_t nextTouch = 0;
   float golemTop = golemStart;
-  auto react = [&] {
+  auto watch = [&] {
     if (!boss.dying) golemTop = boss.transform().Position().y;
-    if (arena.Frame() < nextTouch) return;
-    // At each wall: jump up against it, then jump off it to the ledge above.
-    if (arena.HeroState() == State::stop || arena.HeroState() == State::wall) {
-      arena.Hold(20);
-      nextTouch = arena.Frame() + 22;
-    }
   };
-  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, react, 60 * 40));
+  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, watch, 60 * 60));
   EXPECT_TRUE(boss.dying);
-  EXPECT_GT(golemTop, golemStart + 10);  // it rose after the hero all the way
+  EXPECT_EQ(boss.hits, 0);
+  EXPECT_GT(golemTop, golemStart + 60);  // it came after the hero most of the way up
   EXPECT_EQ(arena.player->GetLifes(), lifes);
   EXPECT_TRUE(arena.gameManager->hasKey);
+  EXPECT_TRUE(arena.gameManager->hasCandy);
+}
+
+// Waiting is no refuge: a hero that stops at a wall and touches no more is
+// reached by the golem's caramel flood, wherever it stands in the cave.
+TEST(BossArenas, Level45AHeroWhoWaitsAtAWallIsCaughtByTheGolem) {
+  Arena arena("Level45", 45);
+  const engine::ScriptedInputSource solution =
+      engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/Level45.solution");
+  arena.input = solution;
+  arena.input.SetScreen(1280, 720, 96);
+  auto& boss = *arena.Component<game::Boss03Manager>("Boss03");
+  arena.Start();
+  const int lifes = arena.player->GetLifes();
+  // The solution's touches until the hero first stands at a wall, then none.
+  ASSERT_TRUE(arena.Play([&] { return arena.HeroState() == State::stop; }, [] {}, 60 * 20));
+  arena.input = engine::ScriptedInputSource();
+  arena.input.SetScreen(1280, 720, 96);
+  const engine::Vec3 waitingAt = arena.HeroAt();
+  EXPECT_TRUE(arena.Play([&] { return arena.player->GetLifes() < lifes || arena.HeroState() == State::die; }, [] {},
+                         60 * 30))
+      << "the hero waited at " << waitingAt.x << ", " << waitingAt.y << " and the golem stopped at "
+      << boss.transform().Position().y;
+  EXPECT_FALSE(boss.dying);
 }
 
 // Level 50 is played with its shipped solution, as a player's touches: the machine
