@@ -302,6 +302,10 @@ void GameManager::SetReset() {
   if (playerManager->GetPlayerState() != PlayerState::die) playerManager->Hit(kRestartHits, true);
 }
 
+void GameManager::OnDestroyed() {
+  if (PlatformManager* platform = platformManager.Get()) platform->StopRecording();
+}
+
 void GameManager::ExitGame() {
   platformManager->StopRecording();
   // Through the scene manager (fade, scene memory); straight only in a scene without one.

@@ -137,6 +137,11 @@ class GameManager : public Base {
   float GetExpectedTime() const { return expectedTime; }
   float GetExpectedScore() const { return expectedScore; }
 
+ protected:
+  // Leaving the level, by whatever way, ends its clip: the next one holds
+  // nothing of the menus or of another level.
+  void OnDestroyed() override;
+
  private:
   void InitReferences();
   void InitFog();

@@ -153,3 +153,22 @@ TEST_F(Lifecycle, ATimerWithoutANextSceneOnlyRemovesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, LeavingALevelByAnyWayStopsItsClip) {
+  recording.SetSupported(true);
+  world.LoadSceneNow("MainMenu");
+  Frames(1);
+  Actions().GoToLevel(1);
+  ASSERT_TRUE(RunUntilScene("Level01"));
+  Frames(120);
+  ASSERT_TRUE(recording.IsRecording());
+  // The back key on a level's end is not the only way out: any scene change is.
+  Ui().LoadScene("MainMenu");
+  ASSERT_TRUE(RunUntilScene("MainMenu"));
+  EXPECT_FALSE(recording.IsRecording());
+  EXPECT_FALSE(recording.IsPaused());
+}
+
+}  // namespace
