@@ -103,8 +103,11 @@ class GameServices {
   // The texts the next pages show. Does nothing where pages are the platform's.
   virtual void SetPageTexts(const PageTexts& texts) { (void)texts; }
 
-  // Opens the review page; nothing is answered.
-  virtual void OpenReviewPage(const ReviewSettings& settings) = 0;
+  // Opens the review page; nothing is answered. False when nothing could be
+  // opened (no address, no browser), so the game can say so.
+  virtual bool OpenReviewPage(const ReviewSettings& settings) = 0;
+  // A success answers, as its message, where the picture was kept when the
+  // platform keeps it somewhere the player can find ("" otherwise).
   virtual void Share(const SharedPicture& picture, Answer answer) = 0;
 
   // Delivers the answers that are due. Main thread, once per frame.

@@ -222,13 +222,13 @@ void LocalGameServices::ShowAchievements(Answer answer) {
   Reply(answer, succeeded, std::move(refusal));
 }
 
-void LocalGameServices::OpenReviewPage(const ReviewSettings& settings) {
+bool LocalGameServices::OpenReviewPage(const ReviewSettings& settings) {
   // No store on the desktop: the maker's site stands in for the review page.
   if (settings.webAddress.empty()) {
     Log::Info("Review page: no web address set");
-    return;
+    return false;
   }
-  if (browser_) browser_->Open(settings.webAddress);
+  return browser_ && browser_->Open(settings.webAddress);
 }
 
 void LocalGameServices::Share(const SharedPicture& picture, Answer answer) {
@@ -248,7 +248,7 @@ void LocalGameServices::Share(const SharedPicture& picture, Answer answer) {
     refusal = e.what();
   }
   const bool succeeded = refusal.empty();
-  Reply(answer, succeeded, std::move(refusal));
+  Reply(answer, succeeded, succeeded ? png.string() : std::move(refusal));
 }
 
 }  // namespace engine

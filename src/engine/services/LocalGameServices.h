@@ -51,7 +51,7 @@ class LocalGameServices final : public GameServices {
   void ShowLeaderboard(const std::string& leaderboardId, Answer answer) override;
   void ShowAchievements(Answer answer) override;
   void SetPageTexts(const PageTexts& texts) override { texts_ = texts; }
-  void OpenReviewPage(const ReviewSettings& settings) override;
+  bool OpenReviewPage(const ReviewSettings& settings) override;
   void Share(const SharedPicture& picture, Answer answer) override;
   void Poll() override { answers_.Deliver(); }
 

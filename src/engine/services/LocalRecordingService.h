@@ -56,6 +56,7 @@ class LocalRecordingService final : public RecordingService {
   void SetMetadata(const std::string& key, int value) override { metadata_[key] = value; }
   void ShowSharingDialog() override;
   void PlayLastRecording() override;
+  std::string LastClipLocation() const override { return lastClip_.string(); }
   void AddUploadHandler(UploadHandler handler) override { handlers_.push_back(std::move(handler)); }
   void Poll() override;
 

@@ -38,6 +38,8 @@ class RecordingService {
   // Offers the last recording for sharing; sharing it ends in the upload event.
   virtual void ShowSharingDialog() = 0;
   virtual void PlayLastRecording() = 0;
+  // Where the last shared clip was kept, when the player can find it there.
+  virtual std::string LastClipLocation() const { return {}; }
 
   // Every handler added hears every upload, in the order added.
   virtual void AddUploadHandler(UploadHandler handler) = 0;

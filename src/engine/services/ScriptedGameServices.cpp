@@ -77,8 +77,9 @@ void ScriptedGameServices::ShowAchievements(Answer answer) {
   PostAnswer(answer, authenticated_ ? page_ : Outcome{false, "not signed in"});
 }
 
-void ScriptedGameServices::OpenReviewPage(const ReviewSettings& settings) {
+bool ScriptedGameServices::OpenReviewPage(const ReviewSettings& settings) {
   calls_.push_back("OpenReviewPage " + settings.webAddress);
+  return !settings.webAddress.empty();
 }
 
 void ScriptedGameServices::Share(const SharedPicture& picture, Answer answer) {

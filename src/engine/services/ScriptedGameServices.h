@@ -40,7 +40,7 @@ class ScriptedGameServices final : public GameServices {
   void ReportAchievement(const std::string& achievementId, double percent, Answer answer) override;
   void ShowLeaderboard(const std::string& leaderboardId, Answer answer) override;
   void ShowAchievements(Answer answer) override;
-  void OpenReviewPage(const ReviewSettings& settings) override;
+  bool OpenReviewPage(const ReviewSettings& settings) override;
   void Share(const SharedPicture& picture, Answer answer) override;
   void Poll() override { answers_.Deliver(); }
 

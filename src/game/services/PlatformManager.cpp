@@ -14,6 +14,7 @@
 #include "game/core/Parameters.h"
 #include "game/data/JSONManager.h"
 #include "game/data/LanguageManager.h"
+#include "game/ui/ScreenNotice.h"
 
 namespace game {
 
@@ -367,6 +368,16 @@ void PlatformManager::InitRecordingEvents() {
 void PlatformManager::RecordingUploadDelegate(std::int64_t /*videoId*/) {
   SetValue("REPLAY", "1");
   ReportAchievement(kReplayAchievement);
+  if (engine::RecordingService* r = Recording())
+    if (const std::string place = r->LastClipLocation(); !place.empty()) Notice("NoticeClipSaved", place);
+}
+
+void PlatformManager::Notice(const char* textId, const std::string& detail) {
+  if (!languageManager) languageManager = FindWithTag<LanguageManager>("LanguageManager");
+  std::string text = languageManager ? languageManager->GetText(textId) : "";
+  if (text.empty()) return;
+  if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, detail);
+  ScreenNotice::Show(world(), text);
 }
 
 // ------------------------------------------------------------------ sharing, review, display
@@ -385,23 +396,30 @@ void PlatformManager::SharePost() {
   post.text = languageManager->GetText("SharePostText");
   post.title = languageManager->GetText("SharePostTitle");
   post.description = languageManager->GetText("SharePostDesc");
-  services->Share(post, [](bool succeeded, const std::string& errorMessage) {
-    if (!succeeded) engine::Log::Error(errorMessage);
+  engine::Ref<PlatformManager> self = this;
+  services->Share(post, [self](bool succeeded, const std::string& message) {
+    if (!succeeded) engine::Log::Error(message);
+    PlatformManager* live = self.Get();
+    if (!live) return;
+    if (!succeeded) live->Notice("NoticeShareFailed", message);
+    else if (!message.empty()) live->Notice("NoticePictureSaved", message);
   });
 }
 
 void PlatformManager::RateApp() {
   Request("RateApp");
   const engine::ReviewSettings review{webAddress, appStoreId, googlePlayId};
-  if (engine::GameServices* services = ScoreServices())
-    services->OpenReviewPage(review);
-  else if (engine::WebBrowser* browser = world().GetServices().browser)
-    browser->Open(webAddress);
+  bool opened = false;
+  if (engine::GameServices* services = ScoreServices()) opened = services->OpenReviewPage(review);
+  else if (engine::WebBrowser* browser = world().GetServices().browser) opened = browser->Open(webAddress);
+  Notice(opened ? "NoticeOpening" : "NoticeNoBrowser", webAddress);
 }
 
 void PlatformManager::VisitWebsite() {
   Request("VisitWebsite");
-  if (engine::WebBrowser* browser = world().GetServices().browser) browser->Open(webAddress);
+  engine::WebBrowser* browser = world().GetServices().browser;
+  const bool opened = browser && browser->Open(webAddress);
+  Notice(opened ? "NoticeOpening" : "NoticeNoBrowser", webAddress);
 }
 
 void PlatformManager::SetFrameRate() {

@@ -142,6 +142,8 @@ class PlatformManager : public Base {
   int StoredCount(const char* key) const;
   // An answer that reaches this component only while it lives.
   engine::GameServices::Answer Answer(void (PlatformManager::*callback)(bool, const std::string&));
+  // A short notice on the screen: the text of `textId` with {0} replaced by `detail`.
+  void Notice(const char* textId, const std::string& detail);
   // Hands the pages their words and the tables' names in the player's language.
   void ApplyPageTexts();
 
