@@ -3,7 +3,7 @@
 set -eu
 packages=(cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev libsqlite3-dev nlohmann-json3-dev
+  libbox2d-dev libsqlite3-dev nlohmann-json3-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa xvfb xauth)
 missing=()

@@ -1,9 +1,11 @@
 // The game's sounds and music, as the build synthesises them from assets/audio: every
-// clip is there and well-formed, loops loop without a seam, the builder is
-// deterministic, and a wrong recipe stops the build with a line that says where.
+// clip is there and well-formed, loops loop without a seam, the shipped Ogg Vorbis
+// clips sound as synthesised, the builder is deterministic, and a wrong recipe stops
+// the build with a line that says where.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +19,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipFile.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -106,7 +108,35 @@ Wav ReadWav(const fs::path& file) {
   return wav;
 }
 
-fs::path BuiltClip(const std::string& clip) { return fs::path(NUBBO_BUILD_DIR) / "assets" / "audio" / (clip + ".wav"); }
+fs::path BuiltClip(const std::string& clip) { return fs::path(NUBBO_BUILD_DIR) / "assets" / "audio" / (clip + ".ogg"); }
+
+// An Ogg Vorbis file decoded as the game's mixer decodes it.
+Wav DecodeOgg(const fs::path& file) {
+  Wav out;
+  OggVorbis_File ogg;
+  if (ov_fopen(file.c_str(), &ogg) != 0) {
+    out.error = "not an Ogg Vorbis file";
+    return out;
+  }
+  const vorbis_info* info = ov_info(&ogg, -1);
+  out.channels = info->channels;
+  out.rate = static_cast<uint32_t>(info->rate);
+  out.samples.assign(static_cast<size_t>(out.channels), {});
+  for (;;) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long frames = ov_read_float(&ogg, &pcm, 4096, &section);
+    if (frames < 0) {
+      out.error = "damaged stream";
+      break;
+    }
+    if (frames == 0) break;
+    for (int c = 0; c < out.channels; ++c)
+      out.samples[static_cast<size_t>(c)].insert(out.samples[static_cast<size_t>(c)].end(), pcm[c], pcm[c] + frames);
+  }
+  ov_clear(&ogg);
+  return out;
+}
 
 double Percentile(std::vector<double> values, double fraction) {
   const auto at = values.begin() + static_cast<long>(fraction * static_cast<double>(values.size() - 1));
@@ -119,10 +149,11 @@ struct ToolRun {
   std::string output;
 };
 
-ToolRun RunSynth(const fs::path& source, const fs::path& out) {
+// `wav`: the synthesised signal itself rather than the shipped encoding.
+ToolRun RunSynth(const fs::path& source, const fs::path& out, bool wav = false) {
   const fs::path log = out.parent_path() / (out.filename().string() + ".log");
   const std::string command = std::string("'") + NUBBO_AUDIOSYNTH + "' '" + source.string() + "' '" + out.string() +
-                              "' > '" + log.string() + "' 2>&1";
+                              "'" + (wav ? " --wav" : "") + " > '" + log.string() + "' 2>&1";
   ToolRun run;
   run.status = std::system(command.c_str());
   run.output = ReadBytes(log);
@@ -146,17 +177,25 @@ struct ScratchFolder {
   const fs::path path;
 };
 
+// The game's clips as synthesised, before encoding: made once for this test program.
+fs::path SynthesisedClip(const std::string& clip) {
+  static const ScratchFolder scratch("signal");
+  static const ToolRun run = RunSynth(fs::path(NUBBO_SOURCE_ASSETS) / "audio", scratch.path / "clips", true);
+  EXPECT_EQ(run.status, 0) << run.output;
+  return scratch.path / "clips" / (clip + ".wav");
+}
+
 void WriteFile(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
 }
 
-TEST(AudioClips, EveryClipOfTheGameIsAnAudibleUnclippedWav) {
+TEST(AudioClips, EveryClipOfTheGameIsAnAudibleUnclippedSound) {
   for (const std::string& clip : kClipNames) {
     SCOPED_TRACE(clip);
     const fs::path file = BuiltClip(clip);
     ASSERT_TRUE(fs::exists(file)) << file;
-    const Wav wav = ReadWav(file);
+    const Wav wav = ReadWav(SynthesisedClip(clip));
     ASSERT_EQ(wav.error, "");
     EXPECT_EQ(wav.rate, 44100u);
     if (IsMusic(clip)) {
@@ -168,8 +207,8 @@ TEST(AudioClips, EveryClipOfTheGameIsAnAudibleUnclippedWav) {
       EXPECT_GE(wav.Seconds(), 0.02);
       EXPECT_LE(wav.Seconds(), 3.0);
     }
-    // The engine reads the same length from the header.
-    EXPECT_NEAR(engine::WavFile::Duration(file), wav.Seconds(), 1e-3);
+    // The engine reads the same length from the shipped file's headers.
+    EXPECT_NEAR(engine::ClipFile::Duration(file), wav.Seconds(), 1e-4);
     for (const std::vector<double>& channel : wav.samples) {
       double peak = 0.0, energy = 0.0;
       for (const double s : channel) {
@@ -189,7 +228,7 @@ TEST(AudioClips, LoopsJoinWithoutASeamAndOneShotsStartAndEndInSilence) {
   constexpr size_t block = 64;
   for (const std::string& clip : kClipNames) {
     SCOPED_TRACE(clip);
-    const Wav wav = ReadWav(BuiltClip(clip));
+    const Wav wav = ReadWav(SynthesisedClip(clip));
     ASSERT_EQ(wav.error, "");
     for (const std::vector<double>& x : wav.samples) {
       const size_t n = x.size();
@@ -227,13 +266,67 @@ TEST(AudioClips, LoopsJoinWithoutASeamAndOneShotsStartAndEndInSilence) {
   }
 }
 
+// The loudness of a signal block by block in two bands, under and over about
+// 2 kHz (a one-pole split), in dB of full scale.
+struct Envelope {
+  std::vector<double> low, high;
+};
+
+Envelope BandEnvelope(const std::vector<double>& x, size_t block) {
+  constexpr double kSplitHz = 2000;
+  const double k = 1 - std::exp(-2 * 3.14159265358979 * kSplitHz / 44100.0);
+  Envelope e;
+  double smooth = 0, lowEnergy = 0, highEnergy = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    smooth += k * (x[i] - smooth);
+    lowEnergy += smooth * smooth;
+    highEnergy += (x[i] - smooth) * (x[i] - smooth);
+    if ((i + 1) % block == 0) {
+      e.low.push_back(10 * std::log10(lowEnergy / double(block) + 1e-12));
+      e.high.push_back(10 * std::log10(highEnergy / double(block) + 1e-12));
+      lowEnergy = highEnergy = 0;
+    }
+  }
+  return e;
+}
+
+// Encoding changes nothing a player hears: the decoded clip has every sample of
+// the synthesised one, and block by block the loudness of its low and high
+// sounds stays within a fraction of a decibel of the synthesised clip's
+// wherever there is something to hear.
+TEST(AudioClips, TheShippedClipsSoundAsSynthesised) {
+  constexpr size_t kBlock = 1024;         // 23 ms
+  constexpr double kHeardDb = -50;        // quieter blocks are under the mix
+  constexpr double kMostChangeDb = 1.0;   // for 99 blocks in 100
+  for (const std::string& clip : kClipNames) {
+    SCOPED_TRACE(clip);
+    const Wav made = ReadWav(SynthesisedClip(clip));
+    const Wav shipped = DecodeOgg(BuiltClip(clip));
+    ASSERT_EQ(made.error, "");
+    ASSERT_EQ(shipped.error, "");
+    ASSERT_EQ(shipped.channels, made.channels);
+    EXPECT_EQ(shipped.rate, made.rate);
+    ASSERT_EQ(shipped.Frames(), made.Frames());
+    for (size_t c = 0; c < made.samples.size(); ++c) {
+      const Envelope x = BandEnvelope(made.samples[c], kBlock), y = BandEnvelope(shipped.samples[c], kBlock);
+      std::vector<double> changes;
+      for (size_t b = 0; b < x.low.size(); ++b) {
+        if (x.low[b] > kHeardDb) changes.push_back(std::fabs(y.low[b] - x.low[b]));
+        if (x.high[b] > kHeardDb) changes.push_back(std::fabs(y.high[b] - x.high[b]));
+      }
+      if (changes.empty()) continue;
+      EXPECT_LE(Percentile(changes, 0.99), kMostChangeDb);
+    }
+  }
+}
+
 TEST(AudioSynth, TheSameRecipesGiveTheSameBytes) {
   const ScratchFolder scratch("again");
   const fs::path out = scratch.path / "clips";
   const ToolRun run = RunSynth(fs::path(NUBBO_SOURCE_ASSETS) / "audio", out);
   ASSERT_EQ(run.status, 0) << run.output;
   for (const std::string& clip : kClipNames)
-    EXPECT_TRUE(ReadBytes(out / (clip + ".wav")) == ReadBytes(BuiltClip(clip))) << clip << " differs from the build's";
+    EXPECT_TRUE(ReadBytes(out / (clip + ".ogg")) == ReadBytes(BuiltClip(clip))) << clip << " differs from the build's";
 }
 
 TEST(AudioSynth, WhatTheRecipeSaysIsWhatComesOut) {
@@ -251,7 +344,7 @@ TEST(AudioSynth, WhatTheRecipeSaysIsWhatComesOut) {
   WriteFile(folder / "kits" / "Tiny.json",
             R"({"K": {"layers": [{"wave": "sine", "pitchStart": 120, "pitchEnd": 50, "length": 0.1}]},
                 "H": {"layers": [{"wave": "noise", "length": 0.02, "highpass": 6000}]}})");
-  const ToolRun run = RunSynth(folder, folder / "clips");
+  const ToolRun run = RunSynth(folder, folder / "clips", true);
   ASSERT_EQ(run.status, 0) << run.output;
 
   const Wav tone = ReadWav(folder / "clips" / "Tone.wav");

@@ -1,8 +1,10 @@
 // audiosynth: turns the sound recipes and music scores under assets/audio into the
-// game's WAV clips.
+// game's clips, encoded as Ogg Vorbis.
 //
-//   audiosynth SOURCE OUT     SOURCE holds sfx/*.json, music/*.json and kits/*.json;
-//                             OUT receives one NAME.wav per recipe.
+//   audiosynth SOURCE OUT [--wav]   SOURCE holds sfx/*.json, music/*.json and kits/*.json;
+//                                   OUT receives one NAME.ogg per recipe (NAME.wav with
+//                                   --wav: the synthesised signal itself, to compare or
+//                                   listen to).
 //
 // The output depends only on the recipes: noise is seeded from each clip's name.
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "MusicScore.h"
 #include "Random.h"
 #include "SoundRecipe.h"
+#include "OggWriter.h"
 #include "TextFile.h"
 #include "WavWriter.h"
 
@@ -42,20 +45,22 @@ std::vector<fs::path> RecipesIn(const fs::path& folder) {
   return files;
 }
 
-void Synthesise(const Job& job, const fs::path& kitFolder, const fs::path& outFolder) {
+void Synthesise(const Job& job, const fs::path& kitFolder, const fs::path& outFolder, bool wav) {
   const std::string name = job.recipe.stem().string();
   const JsonValue root = JsonValue::Parse(TextFile::Read(job.recipe), job.recipe.string());
   Random random(Random::SeedFromName(name));
   const AudioBuffer clip = job.music ? MusicScore::FromJson(root, kitFolder).Render(random)
                                      : SoundRecipe::FromJson(root, true).Render(random);
-  WavWriter::Write(outFolder / (name + ".wav"), clip);
+  if (wav) WavWriter::Write(outFolder / (name + ".wav"), clip);
+  else OggWriter::Write(outFolder / (name + ".ogg"), clip, name);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: audiosynth SOURCE_FOLDER OUT_FOLDER\n");
+  const bool wav = argc == 4 && std::string(argv[3]) == "--wav";
+  if (argc != 3 && !wav) {
+    std::fprintf(stderr, "usage: audiosynth SOURCE_FOLDER OUT_FOLDER [--wav]\n");
     return 2;
   }
   const fs::path source = argv[1];
@@ -88,7 +93,7 @@ int main(int argc, char** argv) {
       pool.emplace_back([&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
           try {
-            Synthesise(jobs[i], source / "kits", out);
+            Synthesise(jobs[i], source / "kits", out, wav);
           } catch (const std::exception& e) {
             const std::lock_guard lock(failureLock);
             failures.push_back(e.what());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipFile.h"
 #include "engine/core/DataError.h"
 #include "engine/resources/Resources.h"
 
@@ -69,9 +69,8 @@ float RecordingAudioBackend::ClipLength(const std::string& clip) {
   if (auto it = lengths_.find(clip); it != lengths_.end()) return it->second;
   float length = 0;
   if (resources_) {
-    const std::string relative = "audio/" + clip + ".wav";
-    if (auto file = resources_->Find(relative)) length = WavFile::Duration(*file);
-    else if (requireFiles_) throw DataError(relative, "", "missing sound \"" + clip + "\"");
+    if (auto file = ClipFile::Find(*resources_, clip)) length = ClipFile::Duration(*file);
+    else if (requireFiles_) throw DataError(ClipFile::Expected(clip), "", "missing sound \"" + clip + "\"");
   }
   lengths_.emplace(clip, length);
   return length;

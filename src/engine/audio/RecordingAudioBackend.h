@@ -14,7 +14,7 @@ class Resources;
 // The headless backend: plays nothing and records every call, keeping a
 // virtual "is playing" state so game code behaves as with sound. A non-looping
 // sound plays for its clip's length when that is known (from the WAV header of
-// assets/audio/NAME.wav, found through the resources), otherwise until stopped;
+// assets/audio/NAME.ogg, found through the resources), otherwise until stopped;
 // a looping one until stopped. Time comes from the clock function given (the
 // world's clock, say); without one, time stands still and sounds play until
 // stopped. Any clip name is accepted unless RequireClipFiles is on, so tests

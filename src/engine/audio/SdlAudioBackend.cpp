@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipFile.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -50,9 +50,8 @@ struct SdlAudioBackend::State {
   VoiceId currentMusic = kNoVoice;
 
   std::filesystem::path File(const std::string& clip) const {
-    const std::string relative = "audio/" + clip + ".wav";
-    auto file = resources.Find(relative);
-    if (!file) throw DataError(relative, "", "missing sound \"" + clip + "\"");
+    auto file = ClipFile::Find(resources, clip);
+    if (!file) throw DataError(ClipFile::Expected(clip), "", "missing sound \"" + clip + "\"");
     return *file;
   }
   Mix_Chunk* Chunk(const std::string& clip) {
@@ -113,7 +112,7 @@ void SdlAudioBackend::Prepare(const std::string& clip) { state_->Chunk(clip); }
 
 float SdlAudioBackend::ClipLength(const std::string& clip) {
   if (auto it = state_->lengths.find(clip); it != state_->lengths.end()) return it->second;
-  const float length = WavFile::Duration(state_->File(clip));
+  const float length = ClipFile::Duration(state_->File(clip));
   state_->lengths.emplace(clip, length);
   return length;
 }

@@ -9,9 +9,11 @@ namespace engine {
 class Resources;
 
 // Sound through SDL2_mixer: 44.1 kHz stereo, kVoiceChannels mixing channels for
-// sound effects, and SDL_mixer's music stream for music. Clips are WAV files
-// "audio/NAME.wav" found through the resources (generated clips sit next to
-// the executable, in assets/audio/); each is loaded once and kept.
+// sound effects, and SDL_mixer's music stream for music. Clips are Ogg Vorbis
+// files "audio/NAME.ogg" (or WAV files "audio/NAME.wav") found through the
+// resources (generated clips sit next to the executable, in assets/audio/). A
+// sound effect is decoded once, when first prepared or played, and kept; music
+// is streamed from its file as it plays, never decoded whole.
 //
 // When the audio device cannot be opened (no sound card, a server without
 // audio) it logs one line and goes silent: every play hands out kNoVoice and

@@ -6,7 +6,7 @@
 namespace game {
 
 // Every sound and music clip of the game. The member names are the clip ids that
-// code and data pass as text ("NubboJump" is assets/audio/NubboJump.wav), and the
+// code and data pass as text ("NubboJump" is assets/audio/NubboJump.ogg), and the
 // values index the clip holder's audio sources (AudioManager).
 enum class AudioClipEnum {
   ButtonClick, Candy, NubboBump, NubboDash, NubboJump, NubboLand, NubboSlide, NubboSplat, NubboSteps, NubboThrow,

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipFile.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
@@ -261,7 +261,7 @@ TEST(AudioSourceSilentTest, WithoutABackendEveryOperationDoesNothing) {
   EXPECT_FLOAT_EQ(s.ClipLength(), 0);
 }
 
-TEST(WavFileTest, ReadsTheDurationFromTheHeader) {
+TEST(ClipFileTest, ReadsTheDurationFromTheHeader) {
   TempAssets assets;
   struct Case {
     const char* name;
@@ -277,12 +277,15 @@ TEST(WavFileTest, ReadsTheDurationFromTheHeader) {
   for (const Case& c : cases) {
     const auto file = assets.root / c.name;
     WriteWav(file, c.seconds, c.rate, c.channels, c.bits, c.extraChunk);
-    EXPECT_NEAR(WavFile::Duration(file), c.seconds, 1e-4) << c.name;
+    EXPECT_NEAR(ClipFile::Duration(file), c.seconds, 1e-4) << c.name;
   }
   const auto bad = assets.root / "bad.wav";
   std::ofstream(bad) << "RIFF....WAVX";
-  EXPECT_THROW(WavFile::Duration(bad), DataError);
-  EXPECT_THROW(WavFile::Duration(assets.root / "none.wav"), DataError);
+  EXPECT_THROW(ClipFile::Duration(bad), DataError);
+  const auto badOgg = assets.root / "bad.ogg";
+  std::ofstream(badOgg) << "OggS and then nothing a Vorbis stream has";
+  EXPECT_THROW(ClipFile::Duration(badOgg), DataError);
+  EXPECT_THROW(ClipFile::Duration(assets.root / "none.wav"), DataError);
 }
 
 // SDL's dummy driver stands in for a sound card, so this runs on any machine.
