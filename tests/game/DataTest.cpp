@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/DataError.h"
+#include "engine/core/Log.h"
 #include "engine/resources/JsonNode.h"
 #include "GameTestWorld.h"
 
@@ -238,4 +241,32 @@ TEST(PrefsFormTest, ProgressListsHoldExactlyFiftyIntegers) {
   EXPECT_FALSE(game::PrefsManager::HasForm("", Form::integer));
   EXPECT_FALSE(game::PrefsManager::HasForm("-1", Form::integer));
   EXPECT_TRUE(game::PrefsManager::HasForm("1000", Form::integer));
+}
+
+// A counter or a progress list damaged outside the game is logged once, read as
+// absent (it gets its default) and the rest of the store is kept.
+TEST_F(PrefsWorld, ADamagedCounterOrListIsLoggedOnceReadAsAbsentAndTheRestKept) {
+  store.Set("DEATHSTOTAL", "1x");
+  store.Set("STAREASY", "3,2,1");  // a short list
+  store.Set("DEATHSACTUAL", "7");
+  std::string five = "5";
+  for (int i = 1; i < 50; ++i) five += ",5";
+  store.Set("SCOREEASY", five);
+  std::vector<std::string> lines;
+  auto previous = engine::Log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+  AddManagers();
+  world.Frame();
+  world.Frame();
+  engine::Log::SetSink(previous);
+  EXPECT_EQ(store.Get("DEATHSTOTAL"), "0");
+  EXPECT_EQ(store.Get("STAREASY"), ZeroList());
+  EXPECT_EQ(store.Get("DEATHSACTUAL"), "7");
+  EXPECT_EQ(store.Get("SCOREEASY"), five);
+  auto mentions = [&](const char* key) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(key) != std::string::npos; });
+  };
+  EXPECT_EQ(mentions("\"DEATHSTOTAL\""), 1);
+  EXPECT_EQ(mentions("\"STAREASY\""), 1);
+  EXPECT_EQ(mentions("\"DEATHSACTUAL\""), 0);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/DataError.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/data/JSONManager.h"
 
@@ -90,6 +91,17 @@ void PrefsManager::InitPrefs() {
 void PrefsManager::ApplyPrefDefaults() {
   engine::KeyValueStore* store = world().GetServices().store;
   if (!store) FailData("the world has no key-value store");
+  // A stored counter or progress list that lost its form (a counter "1x", a
+  // short list) is read as absent: it gets its default like a
+  // first run, with one line in the log; every other entry is kept.
+  for (const RequiredDefault& required : RequiredDefaults()) {
+    if (required.form != Form::integer && required.form != Form::progressList) continue;  // texts compare exactly
+    const std::string value = store->Get(required.key);
+    if (value.empty() || HasForm(value, required.form)) continue;
+    engine::Log::Error("Stored value of \"" + std::string(required.key) + "\" is damaged (\"" + value + "\", not " +
+                       std::string(FormText(required.form)) + "): read as absent");
+    store->Set(required.key, "");
+  }
   for (size_t i = 0; i < prefKeys.size(); ++i)
     if (store->Get(prefKeys[i]).empty()) store->Set(prefKeys[i], prefDefaults[i]);
 }

@@ -17,7 +17,10 @@ class JSONManager;
 //
 // The table must give a well-formed default for every entry that readers
 // convert or split (RequiredDefaults()); a missing or malformed one is a
-// DataError naming the preferences resource, so no reader meets a bad entry.
+// DataError naming the preferences resource. A stored counter or progress list
+// that has lost its form (damaged outside the game) is logged once and read as
+// absent: it gets the default, and the rest of the store is kept. So no reader
+// meets a bad number.
 class PrefsManager : public Base {
  public:
   // What a required default must look like.

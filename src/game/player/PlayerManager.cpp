@@ -1,7 +1,6 @@
 #include "game/player/PlayerManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -264,14 +263,7 @@ engine::Collider& PlayerManager::MainCollider() const {
 
 void PlayerManager::ResetVelocity() { body->SetVelocity({}); }
 
-int PlayerManager::ReadCounter(const char* key) const {
-  const std::string text = platformManager->GetValue(key);
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    FailData(std::string("the stored counter \"") + key + "\" is \"" + text + "\", not a whole number");
-  return value;
-}
+int PlayerManager::ReadCounter(const char* key) const { return platformManager->StoredCount(key); }
 
 void PlayerManager::WriteCounter(const char* key, int value) const {
   platformManager->SetValue(key, std::to_string(value));

@@ -92,8 +92,12 @@ int PlatformManager::StoredCount(const char* key) const {
   if (text.empty()) return 0;
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    FailData(std::string("the stored counter \"") + key + "\" is \"" + text + "\", not a whole number");
+  if (error != std::errc() || end != text.data() + text.size()) {
+    if (damagedCountsLogged.insert(key).second)
+      engine::Log::Error(std::string("Stored value of \"") + key + "\" is damaged (\"" + text +
+                         "\", not a whole number): read as absent");
+    return 0;
+  }
   return value;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,9 @@ class PlatformManager : public Base {
   void SetValue(std::string_view key, std::string_view value);
   // "" when absent.
   std::string GetValue(std::string_view key) const;
+  // A stored counter; "" (absent) is 0, and so is anything but a whole number
+  // (a store damaged outside the game), with one line in the log for that key.
+  int StoredCount(const char* key) const;
 
   // The game identifier of the achievement or leaderboard at `index` (0 … 99):
   // "00000000-0000-0000-0000-" and the index padded with zeros to 12 digits.
@@ -138,8 +142,6 @@ class PlatformManager : public Base {
   engine::RecordingService* Recording() const;
   // Whether the parameters' switch is on (off when there are no parameters).
   bool SwitchOn(bool Parameters::*field) const;
-  // A stored counter; "" (absent) is 0, anything but a whole number a DataError.
-  int StoredCount(const char* key) const;
   // An answer that reaches this component only while it lives.
   engine::GameServices::Answer Answer(void (PlatformManager::*callback)(bool, const std::string&));
   // A short notice on the screen: the text of `textId` with {0} replaced by `detail`.
@@ -147,6 +149,7 @@ class PlatformManager : public Base {
   // Hands the pages their words and the tables' names in the player's language.
   void ApplyPageTexts();
 
+  mutable std::set<std::string, std::less<>> damagedCountsLogged;
   engine::Ref<Parameters> parameters;
   engine::Ref<LanguageManager> languageManager;
   engine::Ref<JSONManager> jsonManager;

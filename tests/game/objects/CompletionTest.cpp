@@ -225,7 +225,13 @@ TEST_F(Completion, DebugScoresLogsTheInputsAndResults) {
                                  ::testing::StartsWith("Score Diff: 1.04"), "Star Score: 3"));
 }
 
-TEST_F(Completion, MalformedStoredListIsNamed) {
+// A list damaged outside the game is read as absent when the game starts: the
+// completion saves into a fresh list instead of stopping the game.
+TEST_F(Completion, AMalformedStoredListIsReadAsAbsent) {
   Play(3, "milky", [&] { store.Set("STAREASY", "0,0,zero"); });
-  EXPECT_THAT(DataErrorOf([&] { Finish(1, 10000); }), ::testing::HasSubstr("STAREASY[2]"));
+  EXPECT_EQ(DataErrorOf([&] { Finish(1, 10000); }), "(no error)");
+  const std::vector<int> stars = Stored("STAREASY");
+  ASSERT_EQ(stars.size(), 50u);
+  EXPECT_GT(stars[2], 0);
+  EXPECT_EQ(stars[1], 0);
 }

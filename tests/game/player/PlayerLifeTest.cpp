@@ -256,3 +256,17 @@ TEST(PlayerLife, AFallBelowTheMapsBottomEdgeKills) {
   EXPECT_GT(level.Position().y, -1.5f);  // as soon as it is out of the map
   EXPECT_EQ(level.hero->GetLifes(), 0);  // all lives at once, as in lava
 }
+
+// A death counter damaged while the game runs (the start-up pass has already
+// mended the store) counts from nothing and the game goes on.
+TEST(PlayerLife, ADamagedDeathCounterDoesNotStopTheGame) {
+  HeroLevel level;
+  level.StartRunning();
+  level.store.Set("DEATHSTOTAL", "1x");
+  level.store.Set("DEATHSHARD", "12,");
+  level.hero->Hit(1, false);
+  ASSERT_EQ(level.StateNow(), State::die);
+  EXPECT_EQ(level.store.Get("DEATHSTOTAL"), "1");
+  EXPECT_EQ(level.store.Get("DEATHSHARD"), "1");
+  ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() == State::run; }, 300));  // the level goes on
+}

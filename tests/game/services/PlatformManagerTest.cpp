@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -154,12 +156,18 @@ TEST_F(PlatformTestWorld, TheOfflinePassReportsWhatTheStoredProgressHasEarned) {
   }
 }
 
-TEST_F(PlatformTestWorld, AStoredCounterThatIsNoNumberIsBadData) {
-  store.Set("PLAYS", "lots");
+// A counter damaged outside the game reads as absent (0), with one line in the
+// log, and the game goes on.
+TEST_F(PlatformTestWorld, AStoredCounterThatIsNoNumberReadsAsAbsent) {
   AddManagers(AllSwitchesOn);
   Frames(2);
-  const std::string error = gametest::DataErrorOf([&] { Frame(); });
-  EXPECT_NE(error.find("PLAYS"), std::string::npos) << error;
+  store.Set("PLAYS", "lots");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(platform->StoredCount("PLAYS"), 0);
+  const std::string error = gametest::DataErrorOf([&] { Frames(3); });
+  EXPECT_EQ(error, "(no error)");
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const std::string& l) { return l.find("\"PLAYS\"") != std::string::npos; }),
+            1);
 }
 
 TEST_F(PlatformTestWorld, AnswersNeverArriveInsideTheCall) {
