@@ -223,6 +223,21 @@ TEST(AudioClips, EveryClipOfTheGameIsAnAudibleUnclippedSound) {
   }
 }
 
+TEST(AudioClips, NoClipCarriesADcOffset) {
+  // An offset wastes headroom and thumps when a clip starts or stops under another.
+  constexpr double kLargestMean = 0.005;  // of full scale
+  for (const std::string& clip : kClipNames) {
+    SCOPED_TRACE(clip);
+    const Wav wav = ReadWav(BuiltClip(clip));
+    ASSERT_EQ(wav.error, "");
+    for (const std::vector<double>& channel : wav.samples) {
+      double sum = 0.0;
+      for (const double s : channel) sum += s;
+      EXPECT_LE(std::fabs(sum / static_cast<double>(channel.size())), kLargestMean);
+    }
+  }
+}
+
 TEST(AudioClips, LoopsJoinWithoutASeamAndOneShotsStartAndEndInSilence) {
   // A block of this many samples shows the low-frequency shape of the signal.
   constexpr size_t block = 64;

@@ -54,7 +54,9 @@ double Oscillator::Sample(Waveform waveform, double phase, double increment, dou
       double falling = t - duty;
       falling -= std::floor(falling);
       value -= PolyBlep(falling, increment);
-      return value;
+      // A narrow pulse spends more time low than high: take away its mean
+      // (2 * duty - 1) so the wave carries no offset.
+      return value - (2.0 * duty - 1.0);
     }
     case Waveform::Noise:
       return 0.0;
