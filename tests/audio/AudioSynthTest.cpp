@@ -228,7 +228,7 @@ TEST(AudioClips, NoClipCarriesADcOffset) {
   constexpr double kLargestMean = 0.005;  // of full scale
   for (const std::string& clip : kClipNames) {
     SCOPED_TRACE(clip);
-    const Wav wav = ReadWav(BuiltClip(clip));
+    const Wav wav = ReadWav(SynthesisedClip(clip));
     ASSERT_EQ(wav.error, "");
     for (const std::vector<double>& channel : wav.samples) {
       double sum = 0.0;
