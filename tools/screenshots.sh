@@ -20,14 +20,38 @@ point() {  # width height anchorX anchorY offsetX offsetY
     printf "%d %d", ax * w + ox * s, ay * h + oy * s }'
 }
 
-shot() {  # name width height language scene frames [input file]
-  name=$1 w=$2 h=$3 lang=$4 scene=$5 frames=$6 input=${7:-}
+shot() {  # name width height language scene frames [input file] [data folder]
+  name=$1 w=$2 h=$3 lang=$4 scene=$5 frames=$6 input=${7:-} data=${8:-}
   file="$out/${name}-${lang}-${w}x${h}.png"
   set -- --headless --scene "$scene" --frames "$frames" --size "${w}x${h}" --screenshot "$file"
   [ -n "$input" ] && set -- "$@" --input "$input"
+  [ -n "$data" ] && set -- "$@" --data-dir "$data"
   LANGUAGE="$(echo "$lang" | tr 'A-Z' 'a-z')" LANG=C.UTF-8 "$nubbo" "$@" > /dev/null
   echo "$file"
 }
+
+# The game's own services pages exist only in a window (headless runs script
+# the services): drawn in a virtual window when xvfb-run is there.
+window_shot() {  # name width height language scene frames input
+  name=$1 w=$2 h=$3 lang=$4 scene=$5 frames=$6 input=$7
+  command -v xvfb-run > /dev/null || return 0
+  file="$out/${name}-${lang}-${w}x${h}.png"
+  HOME="$work/home" LANGUAGE="$(echo "$lang" | tr 'A-Z' 'a-z')" LANG=C.UTF-8 SDL_AUDIODRIVER=dummy \
+    xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$nubbo" --scene "$scene" --frames "$frames" --size "${w}x${h}" \
+    --input "$input" --data-dir "$work/window-store" --screenshot "$file" > /dev/null 2>&1 || return 0
+  echo "$file"
+}
+
+# A player's progress for the level selection: stars and candy bars on the
+# first levels (written into the store the game keeps; needs sqlite3).
+progress="$work/progress"
+mkdir -p "$progress" "$work/home"
+"$nubbo" --headless --scene MainMenu --frames 2 --data-dir "$progress" > /dev/null 2>&1 || true
+if command -v sqlite3 > /dev/null; then
+  list() { awk -v first="$1" 'BEGIN { n = split(first, a, ","); for (i = 1; i <= 50; i++) printf "%s%s", (i > 1 ? "," : ""), (i <= n ? a[i] : 0) }'; }
+  sqlite3 "$progress/store.sqlite3" "UPDATE kv SET value='$(list 3,3,2,3,1,2)' WHERE key='STAREASY';
+    UPDATE kv SET value='$(list 1,0,1,1)' WHERE key='CANDYEASY';"
+fi
 
 for shape in 1280x720 720x1560; do
   w=${shape%x*} h=${shape#*x}
@@ -43,7 +67,15 @@ for shape in 1280x720 720x1560; do
     shot EasyNotice "$w" "$h" $lang MainMenu 70 "$work/notice.input"
     shot Level "$w" "$h" $lang Level01 60
     shot PauseDialog "$w" "$h" $lang Level01 80 "$work/pause.input"
-    # The draft level is a straight run to the key and the door: the end-of-level dialog.
-    shot EndLevelDialog "$w" "$h" $lang Level01 420
+    # Level 1 played with its solution, past the door: the end-of-level dialog.
+    shot EndLevelDialog "$w" "$h" $lang Level01 1600 "$here/assets/levels/Level01.solution"
+    shot LevelSelectProgress "$w" "$h" $lang LevelSelect 40 "" "$progress"
+    # The main menu opens with the keyboard focus ringed on Play.
+    shot FocusRing "$w" "$h" $lang MainMenu 40
+    # The trophy and the medal buttons, bottom centre.
+    printf '90 tap %s\n' "$(point "$w" "$h" 0.5 0 -75 98)" > "$work/board.input"
+    printf '90 tap %s\n' "$(point "$w" "$h" 0.5 0 75 98)" > "$work/medal.input"
+    window_shot LeaderboardPage "$w" "$h" $lang MainMenu 130 "$work/board.input"
+    window_shot AchievementsPage "$w" "$h" $lang MainMenu 130 "$work/medal.input"
   done
 done

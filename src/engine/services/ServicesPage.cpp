@@ -1,5 +1,7 @@
 #include "engine/services/ServicesPage.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -15,6 +17,7 @@ namespace {
 // Layout in world units of a reference view 16 units tall (orthographic size 8).
 constexpr float kReferenceHalfHeight = 8;
 constexpr float kPanelWidth = 20, kPanelHeight = 14;
+constexpr float kSideRoom = 0.4f;  // between the panel and a narrow screen's sides
 constexpr float kTitleY = 5.5f, kTitleSize = 0.9f;
 constexpr float kFirstLineY = 4.1f, kLineSpacing = 0.62f, kLineSize = 0.42f;
 constexpr float kFooterY = -6.1f, kFooterSize = 0.36f;
@@ -98,13 +101,15 @@ std::optional<CameraView> ServicesPage::DrawnThrough() {
 void ServicesPage::FollowCamera() {
   const std::optional<CameraView> view = DrawnThrough();
   if (!view) return;
-  const float scale = view->orthographicSize / kReferenceHalfHeight;
+  // As large as the view's height allows, narrower on a tall screen so the panel fits its width.
+  const float scale = std::min(view->orthographicSize / kReferenceHalfHeight,
+                               view->HalfWidth() / (kPanelWidth * 0.5f + kSideRoom));
   transform().SetPosition({view->center.x, view->center.y, view->center.z + kDistanceFromCamera});
   transform().SetLocalScale({scale, scale, 1});
   // The shade covers the whole view, whatever its proportions.
   if (GameObject* shade = shade_.Get())
     if (auto* r = shade->GetComponent<SpriteRenderer>())
-      r->size = {view->Aspect() * kReferenceHalfHeight * 2 + 2, kReferenceHalfHeight * 2 + 2, 1};
+      r->size = {view->HalfWidth() * 2 / scale + 2, view->orthographicSize * 2 / scale + 2, 1};
 }
 
 bool ServicesPage::IsOpen(const World& world) { return world.FindObjectOfType<ServicesPage>() != nullptr; }
