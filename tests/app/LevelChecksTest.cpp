@@ -24,7 +24,6 @@ struct KnownFault {
 };
 constexpr KnownFault kKnownFaults[] = {
     {30, "the boss 2 solution loses the hero's life after the teleport (frame 576 on hard)"},
-    {50, "the boss 4 solution loses the hero's life (frame 665 on hard)"},
 };
 
 const char* KnownFaultOf(int level) {
