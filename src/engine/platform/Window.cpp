@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #ifdef __linux__
@@ -23,6 +25,28 @@ constexpr double kFrameAverageWeight = 0.1;  // of the newest frame in the runni
 constexpr double kPacingMargin = 0.01;
 // Sleeps end this close to the deadline; a thread's wake-up may be this late.
 constexpr auto kWakeUpSlack = std::chrono::nanoseconds(1000);
+
+// A "GPU" renderer that is the CPU after all (Mesa's llvmpipe or softpipe, a
+// software rasteriser): SDL's own software renderer with the game's compositor
+// draws several times faster.
+bool IsEmulatedGpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+      std::string_view(info.name).rfind("opengl", 0) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  void* address = SDL_GL_GetProcAddress("glGetString");
+  if (!address) return false;
+  GetString getString = nullptr;
+  std::memcpy(&getString, &address, sizeof getString);
+  const unsigned char* name = getString(kGlRenderer);
+  if (!name) return false;
+  const std::string_view gpu(reinterpret_cast<const char*>(name));
+  for (std::string_view emulation : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (gpu.find(emulation) != std::string_view::npos) return true;
+  return false;
+}
 
 bool IsSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
@@ -47,7 +71,12 @@ Window::Window(const WindowOptions& options) : targetFrameRate_(options.targetFr
   }
   const Uint32 vsyncFlag = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsyncFlag));
-  // No GPU (a virtual display): draw in software rather than not at all.
+  // No GPU, or one emulated on the CPU: draw with SDL's software renderer,
+  // straight to the window (unless the player chose a renderer).
+  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsEmulatedGpu(renderer_.get())) {
+    renderer_.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
     std::string error = SDL_GetError();

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <iterator>
 #include <map>
 #include <optional>
@@ -27,19 +30,26 @@ namespace {
 constexpr int kLargestRaster = 4096;            // pixels a side; also bounded by the renderer's limit
 constexpr int kLargestTextLine = 512;           // pixels of one line of text; bigger lines are scaled up
 constexpr int kFontReferencePoints = 64;        // size the font is measured at
-constexpr std::uint64_t kTextKeepFrames = 300;  // an unused text (or run-time picture) goes after this many frames
+// An unused text goes after this many frames: the HUD's clock makes a new one
+// every frame.
+constexpr std::uint64_t kTextKeepFrames = 10;
+constexpr std::uint64_t kRunTimePictureKeepFrames = 300;  // an unused run-time picture goes after this many
 // A texture not drawn for this many frames is released (10 s at 60 frames a
 // second): a level's pictures go soon after it ends, a pause menu's stay
 // while the level goes on.
 constexpr std::uint64_t kTextureKeepFrames = 600;
 // One that a newer size of the same picture has replaced goes sooner.
-constexpr std::uint64_t kReplacedKeepFrames = 60;
+constexpr std::uint64_t kReplacedKeepFrames = 10;
+// The SDL texture a compositor's picture was turned, mirrored, tinted or
+// stretched with goes when not needed for this many frames; the pixels stay.
+constexpr std::uint64_t kSdlCopyKeepFrames = 60;
 // How often unused textures are looked for.
 constexpr std::uint64_t kReleaseEveryFrames = 30;
 // A picture drawn at a new size is rasterised at that size once the size has
-// held this many frames; until then (a zoom, a scale animation) the nearest
-// texture is stretched.
-constexpr std::uint64_t kSettleFrames = 2;
+// held this many frames (a quarter of a second); until then (a zoom, a scale
+// animation) the nearest texture is stretched, so a slow zoom does not make a
+// raster of every pixel it passes through.
+constexpr std::uint64_t kSettleFrames = 15;
 // A texture within this many pixels of the drawn size is drawn at its own size.
 constexpr float kSizeSlack = 1.0f;
 // Pixels of a plain rectangle's probe raster, which tells its colour.
@@ -89,6 +99,7 @@ struct SizedTexture {
   bool opaque = false;
   bool full = true;  // false: a quick small raster standing in until the full one is made
   std::uint64_t lastUsedFrame = 0;
+  std::uint64_t textureUsedFrame = 0;
 };
 
 // One sprite's picture and the textures made of it.
@@ -115,6 +126,18 @@ struct TextTexture {
 };
 
 [[noreturn]] void ThrowSdl(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+// Pictures come and go by the megabyte. Left to itself glibc's allocator keeps
+// such blocks in its heap once one has been freed, so a level's pictures would
+// stay resident after it ended: blocks of this size and more are mapped and
+// given back to the system when freed.
+void GiveBackLargeBlocks() {
+#if defined(__GLIBC__)
+  constexpr int kLargeBlock = 256 * 1024;  // bytes
+  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+  mallopt(M_TRIM_THRESHOLD, 2 * kLargeBlock);
+#endif
+}
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -197,6 +220,7 @@ struct SdlRenderBackend::Impl {
   }
 
   SDL_Texture* TextureOf(SizedTexture& t) {
+    t.textureUsedFrame = frame;
     if (!t.texture) {
       SDL_Surface& s = t.image->Pixels();
       t.texture.reset(SDL_CreateTexture(renderer, s.format->format, SDL_TEXTUREACCESS_STATIC, s.w, s.h));
@@ -239,7 +263,7 @@ struct SdlRenderBackend::Impl {
   SizedTexture& AddTexture(Picture& picture, ReadyRaster ready, bool full) {
     ++spriteRasterCount;
     if (full) std::erase_if(picture.textures, [](const SizedTexture& old) { return !old.full; });
-    SizedTexture made{std::move(ready.image), nullptr, ready.width, ready.height, ready.traits.opaque, full, frame};
+    SizedTexture made{std::move(ready.image), nullptr, ready.width, ready.height, ready.traits.opaque, full, frame, frame};
     if (!target) TextureOf(made);
     picture.textures.push_back(std::move(made));
     return picture.textures.back();
@@ -322,7 +346,7 @@ struct SdlRenderBackend::Impl {
     if (frame % kReleaseEveryFrames != 0) return;
     std::erase_if(pictures, [&](const auto& entry) {
       const Picture& p = entry.second;
-      return p.madeAtRunTime && p.inBackground.empty() && p.lastUsedFrame + kTextKeepFrames < frame;
+      return p.madeAtRunTime && p.inBackground.empty() && p.lastUsedFrame + kRunTimePictureKeepFrames < frame;
     });
     for (auto& [name, p] : pictures) {
       std::uint64_t newest = 0;
@@ -331,6 +355,8 @@ struct SdlRenderBackend::Impl {
         return t.lastUsedFrame + kTextureKeepFrames < frame ||
                (t.lastUsedFrame < newest && t.lastUsedFrame + kReplacedKeepFrames < frame);
       });
+      for (SizedTexture& t : p.textures)
+        if (t.image && t.texture && t.textureUsedFrame + kSdlCopyKeepFrames < frame) t.texture.reset();
     }
     std::erase_if(texts, [&](const auto& entry) { return entry.second.lastUsedFrame + kTextKeepFrames < frame; });
   }
@@ -365,14 +391,17 @@ struct SdlRenderBackend::Impl {
       // Wrap length 0: lines break only at newlines.
       SurfacePtr s(TTF_RenderUTF8_Blended_Wrapped(&font, line.c_str(), colour, 0));
       if (!s) ThrowSdl("cannot render text \"" + line + "\"");
-      TexturePtr t(SDL_CreateTextureFromSurface(renderer, s.get()));
-      if (!t) ThrowSdl("cannot create a texture");
-      SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
       const int width = s->w, height = s->h;
+      const bool scaled = linePixels == kLargestTextLine;  // maybe stretched bigger
+      TexturePtr t;
+      if (!target || scaled || s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        t.reset(SDL_CreateTextureFromSurface(renderer, s.get()));
+        if (!t) ThrowSdl("cannot create a texture");
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+      }
       std::shared_ptr<const CompositeImage> image;
-      if (target && s->format->format == SDL_PIXELFORMAT_ARGB8888)
-        image = std::make_shared<const CompositeImage>(std::move(s), false);
+      if (!t) image = std::make_shared<const CompositeImage>(std::move(s), false);
       TextTexture made{std::move(image), std::move(t), width, height, std::max(1, TTF_FontLineSkip(&font)), frame};
       it = texts.emplace(std::move(key), std::move(made)).first;
     }
@@ -415,6 +444,7 @@ struct SdlRenderBackend::Impl {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, const Resources& resources, std::filesystem::path fontFile)
     : impl_(std::make_unique<Impl>(resources, std::move(fontFile))) {
   if (!renderer) throw std::invalid_argument("SdlRenderBackend needs a renderer");
+  GiveBackLargeBlocks();
   impl_->Attach(renderer, true);
 }
 
@@ -522,7 +552,7 @@ void SdlRenderBackend::DrawText(const CameraView& view, const TextDraw& text) {
   const SDL_Color colour{Channel(text.color.r), Channel(text.color.g), Channel(text.color.b), 255};
   const TextTexture& t = m.Text(text.text, linePixels, text.align, colour);
   m.ClearUnlessCovered(nullptr);
-  SDL_SetTextureAlphaMod(t.texture.get(), alpha);
+  if (t.texture) SDL_SetTextureAlphaMod(t.texture.get(), alpha);
   const Vec3 anchor = view.WorldToScreen(text.position);
   const float top = float(view.height) - anchor.y;  // of the middle, from the top
   if (linePixels == int(std::lround(needed))) {

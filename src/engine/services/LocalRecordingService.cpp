@@ -125,10 +125,10 @@ void LocalRecordingService::Sample(const RenderBackend::PixelView& image) {
     clip.frames.pop_front();
   }
   frame.seconds = recordedSeconds_;
-  frame.rgb.resize(size_t(clip.width) * size_t(clip.height) * 3);
+  sampled_.resize(size_t(clip.width) * size_t(clip.height) * 3);
 
   const int channel[3] = {image.red, image.green, image.blue};
-  std::uint8_t* out = frame.rgb.data();
+  std::uint8_t* out = sampled_.data();
   for (int y = 0; y < clip.height; ++y) {
     const std::uint8_t* rowA = image.pixels + size_t(sampleRows_[size_t(y) * 2]) * size_t(image.pitch);
     const std::uint8_t* rowB = image.pixels + size_t(sampleRows_[size_t(y) * 2 + 1]) * size_t(image.pitch);
@@ -140,7 +140,65 @@ void LocalRecordingService::Sample(const RenderBackend::PixelView& image) {
       }
     }
   }
+  Pack(sampled_, frame.packed);
   clip.frames.push_back(std::move(frame));
+}
+
+// Packets of pixels: a count byte n, then for n < kRunFlag n + 1 different
+// pixels, else one pixel repeated n - kRunFlag + kShortestRun times.
+namespace {
+constexpr int kRunFlag = 128;
+constexpr int kShortestRun = 2;
+constexpr int kLongestRun = 255 - kRunFlag + kShortestRun;
+constexpr int kLongestStretch = kRunFlag;
+}  // namespace
+
+void LocalRecordingService::Pack(std::span<const std::uint8_t> rgb, std::vector<std::uint8_t>& packed) {
+  packed.clear();
+  const size_t pixels = rgb.size() / 3;
+  auto same = [&](size_t a, size_t b) {
+    return rgb[a * 3] == rgb[b * 3] && rgb[a * 3 + 1] == rgb[b * 3 + 1] && rgb[a * 3 + 2] == rgb[b * 3 + 2];
+  };
+  size_t stretch = 0, stretchLength = 0;  // different pixels waiting to be written
+  auto flush = [&] {
+    if (stretchLength == 0) return;
+    packed.push_back(std::uint8_t(stretchLength - 1));
+    packed.insert(packed.end(), rgb.begin() + std::ptrdiff_t(stretch * 3),
+                  rgb.begin() + std::ptrdiff_t((stretch + stretchLength) * 3));
+    stretchLength = 0;
+  };
+  for (size_t p = 0; p < pixels;) {
+    size_t run = 1;
+    while (p + run < pixels && run < size_t(kLongestRun) && same(p, p + run)) ++run;
+    if (run >= size_t(kShortestRun)) {
+      flush();
+      packed.push_back(std::uint8_t(kRunFlag + int(run) - kShortestRun));
+      packed.insert(packed.end(), rgb.begin() + std::ptrdiff_t(p * 3), rgb.begin() + std::ptrdiff_t(p * 3 + 3));
+      p += run;
+      continue;
+    }
+    if (stretchLength == 0) stretch = p;
+    if (++stretchLength == size_t(kLongestStretch)) flush();
+    ++p;
+  }
+  flush();
+  packed.shrink_to_fit();
+}
+
+void LocalRecordingService::Unpack(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& rgb) {
+  rgb.clear();
+  for (size_t at = 0; at < packed.size();) {
+    const int n = packed[at++];
+    if (n < kRunFlag) {
+      const size_t bytes = size_t(n + 1) * 3;
+      rgb.insert(rgb.end(), packed.begin() + std::ptrdiff_t(at), packed.begin() + std::ptrdiff_t(at + bytes));
+      at += bytes;
+    } else {
+      for (int i = 0; i < n - kRunFlag + kShortestRun; ++i)
+        rgb.insert(rgb.end(), packed.begin() + std::ptrdiff_t(at), packed.begin() + std::ptrdiff_t(at + 3));
+      at += 3;
+    }
+  }
 }
 
 std::string LocalRecordingService::FileName(const std::string& pattern, const std::map<std::string, int>& metadata,
@@ -194,6 +252,7 @@ LocalRecordingService::SaveResult LocalRecordingService::Save(const Clip& clip, 
   try {
     std::vector<GifEncoder::Frame> frames;
     frames.reserve(clip.frames.size());
+    std::vector<std::vector<std::uint8_t>> pictures(clip.frames.size());
     // Delays from the recorded times, rounded so that their sum keeps time.
     const double typical = clip.frames.size() > 1 ? (clip.frames.back().seconds - clip.frames.front().seconds) /
                                                         double(clip.frames.size() - 1)
@@ -202,7 +261,8 @@ LocalRecordingService::SaveResult LocalRecordingService::Save(const Clip& clip, 
       const double start = clip.frames[i].seconds;
       const double end = i + 1 < clip.frames.size() ? clip.frames[i + 1].seconds : start + typical;
       const int delay = int(std::lround(end * 100) - std::lround(start * 100));
-      frames.push_back({clip.frames[i].rgb, std::max(kMinDelayCentiseconds, delay)});
+      Unpack(clip.frames[i].packed, pictures[i]);
+      frames.push_back({pictures[i], std::max(kMinDelayCentiseconds, delay)});
     }
     const std::vector<std::uint8_t> gif = GifEncoder::Encode(clip.width, clip.height, frames, comment);
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,13 +74,20 @@ class LocalRecordingService final : public RecordingService {
   // Frames held by the recording in progress, or else by the last one.
   size_t HeldFrames() const;
 
+  // How a held frame is kept: RGB bytes packed without loss, and back.
+  static void Pack(std::span<const std::uint8_t> rgb, std::vector<std::uint8_t>& packed);
+  static void Unpack(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& rgb);
+
   static std::string FileName(const std::string& pattern, const std::map<std::string, int>& metadata,
                               const std::string& time);
 
  private:
   enum class State { idle, recording, paused };
+  // A frame kept compressed without loss: runs of one colour and stretches of
+  // different ones (a clip of the game is mostly flat colour), so ten seconds
+  // take a few megabytes rather than thirty-five.
   struct ClipFrame {
-    std::vector<std::uint8_t> rgb;
+    std::vector<std::uint8_t> packed;
     double seconds = 0;  // recorded time, pauses left out
   };
   struct Clip {
@@ -111,6 +119,7 @@ class LocalRecordingService final : public RecordingService {
   // Where each clip pixel samples the drawn picture (two columns, two rows).
   int sampledWidth_ = 0, sampledHeight_ = 0;
   std::vector<int> sampleColumns_, sampleRows_;
+  std::vector<std::uint8_t> sampled_;  // the last grab before packing
 
   std::thread worker_;
   std::atomic<bool> saveDone_{false};

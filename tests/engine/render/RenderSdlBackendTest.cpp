@@ -107,24 +107,25 @@ TEST_F(RenderSdlBackendTest, RasterisesAtTheDrawnSizeOnceItHolds) {
     for (int i = 0; i < frames; ++i) image = DrawOne({"test/Stripe", {0, 0, 0}, units, units, 0, {}});
     return image;
   };
+  constexpr int kHeld = 15;  // frames
   drawFrames(0.2f, 1);  // 20 pixels: the stripe is under a pixel
   EXPECT_EQ(backend.SpriteRasterCount(), 1);
   EXPECT_EQ(backend.SpriteTextureSize("test/Stripe").width, 20);
-  drawFrames(0.205f, 5);
+  drawFrames(0.205f, kHeld + 5);
   EXPECT_EQ(backend.SpriteRasterCount(), 1);
 
   // 800 pixels wide: first stretched from the small texture, then rasterised
   // at 800, where the stripe is 32 pixels, black in the middle.
-  drawFrames(8, 1);
+  drawFrames(8, kHeld - 1);
   EXPECT_EQ(backend.SpriteRasterCount(), 1);
-  PixelImage image = drawFrames(8, 3);
+  PixelImage image = drawFrames(8, 2);
   EXPECT_EQ(backend.SpriteRasterCount(), 2);
   EXPECT_EQ(backend.SpriteTextureSize("test/Stripe").width, 800);
   EXPECT_TRUE(Close(image.At(100, 100), {0, 0, 0, 255}));
   EXPECT_TRUE(Close(image.At(60, 100), {255, 255, 255, 255}));
 
   // Smaller again: no texture is kept bigger than drawn.
-  drawFrames(6, 4);
+  drawFrames(6, kHeld + 1);
   EXPECT_EQ(backend.SpriteRasterCount(), 3);
   EXPECT_EQ(backend.SpriteTextureSize("test/Stripe").width, 600);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -162,6 +163,40 @@ TEST_F(Recorder, TheSharingDialogSavesTheLastAttemptAsAGifAndThenReportsTheUploa
 
   service->PlayLastRecording();
   EXPECT_THAT(viewer.Opened(), ::testing::ElementsAre(clip.string()));
+}
+
+// Held frames are packed without loss, whatever their runs.
+TEST(RecorderFrames, PackWithoutLossAndFlatPicturesShrink) {
+  auto picture = [](size_t pixels, auto colourOf) {
+    std::vector<std::uint8_t> rgb;
+    for (size_t p = 0; p < pixels; ++p) {
+      const std::array<std::uint8_t, 3> c = colourOf(p);
+      rgb.insert(rgb.end(), c.begin(), c.end());
+    }
+    return rgb;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> rgb;
+    double mostPackedShare;
+  };
+  const Case cases[] = {
+      {"one colour", picture(57600, [](size_t) { return std::array<std::uint8_t, 3>{255, 158, 207}; }), 0.02},
+      {"every pixel different",
+       picture(1000, [](size_t p) { return std::array<std::uint8_t, 3>{std::uint8_t(p), std::uint8_t(p >> 8), 7}; }), 1.01},
+      {"runs of every length",
+       picture(5000, [](size_t p) { return std::array<std::uint8_t, 3>{std::uint8_t((p * p) >> 9), 1, 2}; }), 1.01},
+      {"a single pixel", picture(1, [](size_t) { return std::array<std::uint8_t, 3>{1, 2, 3}; }), 2},
+      {"nothing", {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> packed, unpacked;
+    engine::LocalRecordingService::Pack(c.rgb, packed);
+    engine::LocalRecordingService::Unpack(packed, unpacked);
+    EXPECT_EQ(unpacked, c.rgb);
+    EXPECT_LE(double(packed.size()), c.mostPackedShare * double(c.rgb.size()));
+  }
 }
 
 TEST_F(Recorder, NothingRecordedMeansNothingSaved) {
