@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -49,11 +48,7 @@ std::string ReadFile(const fs::path& file) {
   return s.str();
 }
 
-std::string LevelScene(int level) {
-  char name[16];
-  std::snprintf(name, sizeof name, "Level%02d", level);
-  return name;
-}
+std::string LevelScene(int level) { return std::string(level < 10 ? "Level0" : "Level") + std::to_string(level); }
 
 // The map a level's scene names.
 std::string MapOf(int level) {
@@ -63,9 +58,8 @@ std::string MapOf(int level) {
 }
 
 std::string AchievementId(int index) {
-  char id[40];
-  std::snprintf(id, sizeof id, "00000000-0000-0000-0000-%012d", index);
-  return id;
+  const std::string number = std::to_string(index);
+  return "00000000-0000-0000-0000-" + std::string(12 - number.size(), '0') + number;
 }
 
 engine::ComponentRegistry Registry() {
