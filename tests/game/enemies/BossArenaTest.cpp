@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "game/enemies/Boss01Manager.h"
 #include "game/enemies/Boss02Manager.h"
@@ -91,44 +93,53 @@ TEST(BossArenas, Level15TheCrusherChasesTheHeroIntoItsPitAndTheHeroTakesTheKeyTo
   EXPECT_EQ(arena.player->GetLifes(), lifes);
 }
 
-TEST(BossArenas, Level30ThreeLapsOverTheBombSwitchBeatTheRobotThenALeapOverTheLoopReachesKeyAndDoor) {
+TEST(BossArenas, Level30TheRobotRisesAndSinksAfterTheHeroOverThePressAndThreeBombsBeatIt) {
   Arena arena("Boss02", 30);
   auto& boss = *arena.Component<game::Boss02Manager>("Boss02");
   arena.Start();
+  const int lifes = arena.player->GetLifes();
   std::uint64_t nextTouch = 0;
+  float lowest = boss.transform().Position().y, highest = lowest;
   auto react = [&] {
+    if (!boss.dying) {
+      lowest = std::min(lowest, boss.transform().Position().y);
+      highest = std::max(highest, boss.transform().Position().y);
+    }
     const engine::Vec3 at = arena.HeroAt();
     if (arena.Frame() < nextTouch || arena.HeroState() != State::run) return;
-    if (boss.dying && at.x > 43 && at.x < 45) {  // the robot is beaten: leap over the loop
-      arena.Hold(30);
-      nextTouch = arena.Frame() + 31;
-      return;
+    auto touch = [&](int frames) {
+      arena.Hold(frames);
+      nextTouch = arena.Frame() + std::uint64_t(frames) + 6;
+    };
+    const std::vector<engine::GameObject*> keys = arena.Tagged("Key");
+    if (!keys.empty()) {  // the robot left its key: over the switch and the loop, onto its pedestal, up to the key
+      const float keyHeight = keys.front()->transform().Position().y;
+      if (at.x > 77 && at.x < 78.3f) return touch(30);
+      if (at.x > 93 && at.x < 94 && at.y < 4) return touch(18);
+      if (at.x > 101.2f && at.x < 102.2f && at.y > 5) return touch(keyHeight < 7.8f ? 1 : 20);
     }
-    for (engine::GameObject* key : arena.Tagged("Key")) {
-      const float ahead = key->transform().Position().x - at.x;
-      if (ahead > 2 && ahead < 3.5f) {  // hop for the key the robot left
-        arena.Tap();
-        nextTouch = arena.Frame() + 30;
-        return;
-      }
-    }
-    for (engine::GameObject* saw : arena.Tagged("LaunchedSaw")) {
+    if (at.x > 11.5f && at.x < 12.5f && at.y < 4) return touch(10);  // the drill pit
+    // the three steps up to the press
+    if (at.x > 30.5f && at.x < 32 && at.y < 4) return touch(24);
+    if (at.x > 41 && at.x < 42.5f && at.y > 4.5f && at.y < 6) return touch(24);
+    if (at.x > 50.5f && at.x < 53 && at.y > 6.5f && at.y < 8) return touch(24);
+    for (engine::GameObject* saw : arena.Tagged("LaunchedSaw")) {  // hop the saws fired at the hero's height
       const engine::Vec3 s = saw->transform().Position();
-      if (s.x > at.x + 1 && s.x < at.x + 5.5f && s.y < 6) {
-        arena.Hold(6);  // hop the saw
-        nextTouch = arena.Frame() + 25;
-        return;
-      }
+      const float ahead = s.x - at.x, below = at.y - s.y;
+      if (at.x > 84) break;
+      if (ahead > 1.5f && ahead < 5 && std::abs(below) < 1.2f) return touch(12);
+      if (ahead > 2 && ahead < 8 && below > 1.2f && below < 2.6f && at.y > 5) return touch(16);
     }
   };
-  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, react, 60 * 40));
+  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, react, 60 * 60))
+      << "hero at " << arena.HeroAt().x << "," << arena.HeroAt().y << " hits left " << boss.hits << " lives " << arena.player->GetLifes();
   EXPECT_TRUE(boss.dying);
+  EXPECT_EQ(boss.hits, 0);
+  EXPECT_GT(highest - lowest, 1.2f);  // it followed the hero up the press and down again
+  EXPECT_EQ(arena.player->GetLifes(), lifes);
   EXPECT_TRUE(arena.gameManager->hasKey);
 }
 
-// Level 45 is played with its shipped solution: the golem rises after the hero
-// through the whole climb, the three switches each drop a bomb down its shaft,
-// and the third one destroys it before it reaches the hero.
 TEST(BossArenas, Level45TheGolemRisesAfterTheClimbingHeroAndThreeBombsDestroyItBeforeTheDoor) {
   Arena arena("Level45", 45);
   arena.input = engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/Level45.solution");
