@@ -343,7 +343,9 @@ GameManager::AttemptResult GameManager::ScoreAttempt(float realTimeMs, float sco
 }
 
 void GameManager::CalcScores() {
-  const float realTime = (time - startTime) * 1000.0f;
+  // Whole milliseconds: the clock's rounding grows with the time since start
+  // (after long pauses too) and must not change the bonus.
+  const float realTime = std::round((time - startTime) * 1000.0f);
   const AttemptResult result = ScoreAttempt(realTime, score, expectedTime, expectedScore);
   timeBonus = result.timeBonus;
   timeBonusDisplay = result.timeBonusDisplay;

@@ -225,6 +225,8 @@ PlayerPhysicsManager* PlayerManager::Sensor(std::string_view name) const {
 
 bool PlayerManager::Paused() const { return gameManager->GetPause(); }
 
+bool PlayerManager::Reached(float deadline) const { return time >= deadline - deadlineTolerance; }
+
 float PlayerManager::FrameTime() const { return world().time.deltaTime; }
 
 bool PlayerManager::Easy() const { return parameters->difficulty == Difficulty::milky; }
@@ -378,7 +380,8 @@ void PlayerManager::UpdateGroundAndWall() {
   wasWalled = isWalled;
   wasGrounded = isGrounded;
   if (fixedPaused) return;
-  if (time < throwWaitEndTime || time < bumpWaitEndTime || time < jumpWaitEndTime || time < rollEndTime) return;
+  if (!Reached(throwWaitEndTime) || !Reached(bumpWaitEndTime) || !Reached(jumpWaitEndTime) || !Reached(rollEndTime))
+    return;
   // The steps of a frame run before its Update: an ended roll first slows
   // down in the per-frame step, and only then falls.
   if (playerState == PlayerState::roll && !rollSlowed) return;
@@ -433,7 +436,7 @@ void PlayerManager::UpdateRun() {
       slideStartTime = 0;
     } else if (slideStartTime == 0) {
       slideStartTime = time + slideCheckTime;
-    } else if (time >= slideStartTime) {
+    } else if (Reached(slideStartTime)) {
       SetState(PlayerState::slide, false);
       return;
     }
@@ -500,8 +503,8 @@ void PlayerManager::EnterJump() {
 void PlayerManager::UpdateJump() {
   ClearEnemyTarget();
   UpdateEnemyTarget();
-  if (time >= bumpWaitEndTime) justBumped = false;
-  if (time >= throwWaitEndTime) justThrown = false;
+  if (Reached(bumpWaitEndTime)) justBumped = false;
+  if (Reached(throwWaitEndTime)) justThrown = false;
 }
 
 void PlayerManager::EnterFall() {
@@ -523,7 +526,7 @@ void PlayerManager::EnterRoll() {
 }
 
 void PlayerManager::UpdateRoll() {
-  if (time >= rollEndTime) {
+  if (Reached(rollEndTime)) {
     rollVelocity.x *= rollSlowDown;
     rollSlowed = true;
   }
@@ -644,7 +647,7 @@ void PlayerManager::EnterDie() {
 }
 
 void PlayerManager::UpdateDie() {
-  if (time < dieEndTime) return;
+  if (!Reached(dieEndTime)) return;
   dieParticles->Stop();
   if (!recordingStoppedOnDeath) {
     stopRecording = true;
@@ -662,7 +665,7 @@ void PlayerManager::UpdateDie() {
 void PlayerManager::UpdateGravity() { world().Physics().SetGravity({0, gravity, 0}); }
 
 void PlayerManager::IncreaseJump() {
-  if (!(time < jumpEndTime) || playerState == PlayerState::appear) return;
+  if (Reached(jumpEndTime) || playerState == PlayerState::appear) return;
   if (jumpIncreasedState == PlayerState::appear) {
     jumpIncreasedState = playerState;
     jumpBoostStart = WallClock();
@@ -686,8 +689,10 @@ void PlayerManager::ApplyJumpBoost() {
   // after the release spend only what is left of the time it was held.
   if (!jumpBoostHeld || playerState != jumpIncreasedState) return;
   const float step = world().time.fixedDeltaTime;
-  const float share = jumpBoostReleased ? std::min(jumpBoostGranted - jumpBoostSpent, step) / step : 1.0f;
-  if (share <= 0) return;
+  float share = jumpBoostReleased ? std::min(jumpBoostGranted - jumpBoostSpent, step) / step : 1.0f;
+  // Whole steps stay whole, whatever the clock's rounding.
+  if (share > 1 - deadlineTolerance) share = 1;
+  if (share < deadlineTolerance) return;
   jumpBoostSpent += share * step;
   const float across = jumpBoostHorizShare * jumpForceDecreasing;
   body->AddForce(
@@ -872,7 +877,7 @@ void PlayerManager::UpdateFallOut() {
 void PlayerManager::UpdateHarm() {
   if (harmEndTime == 0) return;
   const bool teleporting = playerState == PlayerState::teleport;
-  if (time >= harmEndTime) {
+  if (Reached(harmEndTime)) {
     harmEndTime = 0;
     playerHarm = OnOff::on;
     // Off and on again: the physics reports anew whatever the hero still overlaps.
@@ -881,7 +886,7 @@ void PlayerManager::UpdateHarm() {
       SetSpriteVisible(true);
       MainCollider().SetEnabled(true);
     }
-  } else if (time >= harmSpriteEnd && !teleporting) {
+  } else if (Reached(harmSpriteEnd) && !teleporting) {
     SetSpriteVisible(!SpriteVisible());
     harmSpriteEnd = time + harmSpriteDuration;
   } else {

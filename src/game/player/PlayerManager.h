@@ -92,6 +92,7 @@ class PlayerManager : public LevelHero {
   static constexpr float jumpBoostHorizShare = 0.1f; // share of the boost pushing forward
   static constexpr float teleportVelocityKeep = 0.5f;
   static constexpr float fallOutDepth = 1;           // units under the map's bottom edge at which a fall kills
+  static constexpr float deadlineTolerance = 1e-3f;  // seconds; well under a frame at any frame rate
   static constexpr int hitParticleCount = 10;
   static constexpr float appearParticlesDuration = 0.1f;
   static constexpr float noEnemyDistance = 999999;
@@ -291,6 +292,11 @@ class PlayerManager : public LevelHero {
   void ClearJumpBoost();
 
   bool Paused() const;
+  // Whether `time` has come to `deadline`. Durations are whole frames (a roll
+  // is 12 at 60 fps), so a deadline falls on a frame's time; the clock's
+  // rounding, which grows with the time since start (after a long pause, say),
+  // must not move it to the next frame.
+  bool Reached(float deadline) const;
   float FrameTime() const;
   void PlaySound(const char* sound);        // on the hero's audio source, queue reset
   void PlaySoundNoSource(const char* sound);

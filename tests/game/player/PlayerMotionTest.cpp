@@ -167,7 +167,7 @@ TEST(PlayerMotion, AJumpStuckAgainstAWallTurnsIntoAStop) {
   ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() != State::jump; }, 30));
   EXPECT_EQ(level.StateNow(), State::stop);
   EXPECT_EQ(level.hero->prevState, State::jump);
-  EXPECT_GE(level.hero->time, takeOff + game::PlayerManager::jumpWaitDuration);
+  EXPECT_GE(level.hero->time + game::PlayerManager::deadlineTolerance, takeOff + game::PlayerManager::jumpWaitDuration);
   EXPECT_LT(level.hero->time, takeOff + game::PlayerManager::jumpWaitDuration + 3 * kFrame);
 }
 
