@@ -33,8 +33,8 @@ struct Arena : EnemyLevel {
   std::string map;
 
   // The level scene "LevelNN" (its map: `arenaMap`), on the easy difficulty a new player starts on.
-  Arena(const std::string& arenaMap, int levelId) : map(arenaMap) {
-    store.Set("DIFFICULTY", "milky");  // three lives
+  Arena(const std::string& arenaMap, int levelId, const char* difficulty = "milky") : map(arenaMap) {
+    store.Set("DIFFICULTY", difficulty);  // milky: three lives; crunchy: one
     char scene[16];
     std::snprintf(scene, sizeof scene, "Level%02d", levelId);
     LoadMap(scene, levelId);
@@ -50,14 +50,24 @@ struct Arena : EnemyLevel {
   engine::Vec3 HeroAt() const { return player->transform().Position(); }
   State HeroState() const { return player->playerState; }
   // Runs until `done`, calling `react` before every frame; false after `limit` frames.
+  // A death is seen even though the reset that follows refills the lives.
+  int fewestLifes = 99;
+  bool died = false;
   template <class Done, class React>
   bool Play(Done done, React react, int limit) {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
       react();
       world.Frame();
+      fewestLifes = std::min(fewestLifes, player->GetLifes());
+      died = died || HeroState() == State::die;
     }
     return done();
+  }
+  // The hero lost no life on the way.
+  void ExpectNoLifeLost(int lifes) const {
+    EXPECT_EQ(fewestLifes, lifes) << "a life was lost";
+    EXPECT_FALSE(died) << "the hero died and the level restarted";
   }
   // The door was reached: the level is paused on its final score (the door alone gives 10000).
   bool Completed() const { return gameManager->GetPause() && parameters->finalScore >= 10000; }
@@ -65,8 +75,10 @@ struct Arena : EnemyLevel {
 
 }  // namespace
 
-TEST(BossArenas, Level15TheCrusherChasesTheHeroIntoItsPitAndTheHeroTakesTheKeyToTheDoor) {
-  Arena arena("Boss01", 15);
+class BossArenaOn : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BossArenaOn, Level15TheCrusherChasesTheHeroIntoItsPitAndTheHeroTakesTheKeyToTheDoor) {
+  Arena arena("Boss01", 15, GetParam());
   auto& boss = *arena.Component<game::Boss01Manager>("Boss01");
   arena.Start();
   std::uint64_t nextTouch = 0;
@@ -90,11 +102,11 @@ TEST(BossArenas, Level15TheCrusherChasesTheHeroIntoItsPitAndTheHeroTakesTheKeyTo
   EXPECT_TRUE(boss.dying);  // it drove into the jaws in its pit
   EXPECT_EQ(boss.hits, 1);   // nothing else hurts it
   EXPECT_TRUE(arena.gameManager->hasKey);
-  EXPECT_EQ(arena.player->GetLifes(), lifes);
+  arena.ExpectNoLifeLost(lifes);
 }
 
-TEST(BossArenas, Level30TheRobotRisesAndSinksAfterTheHeroOverThePressAndThreeBombsBeatIt) {
-  Arena arena("Boss02", 30);
+TEST_P(BossArenaOn, Level30TheRobotRisesAndSinksAfterTheHeroOverThePressAndThreeBombsBeatIt) {
+  Arena arena("Boss02", 30, GetParam());
   auto& boss = *arena.Component<game::Boss02Manager>("Boss02");
   arena.Start();
   const int lifes = arena.player->GetLifes();
@@ -136,12 +148,12 @@ TEST(BossArenas, Level30TheRobotRisesAndSinksAfterTheHeroOverThePressAndThreeBom
   EXPECT_TRUE(boss.dying);
   EXPECT_EQ(boss.hits, 0);
   EXPECT_GT(highest - lowest, 1.2f);  // it followed the hero up the press and down again
-  EXPECT_EQ(arena.player->GetLifes(), lifes);
+  arena.ExpectNoLifeLost(lifes);
   EXPECT_TRUE(arena.gameManager->hasKey);
 }
 
-TEST(BossArenas, Level45TheGolemRisesAfterTheClimbingHeroAndThreeBombsDestroyItBeforeTheDoor) {
-  Arena arena("Level45", 45);
+TEST_P(BossArenaOn, Level45TheGolemRisesAfterTheClimbingHeroAndThreeBombsDestroyItBeforeTheDoor) {
+  Arena arena("Level45", 45, GetParam());
   arena.input = engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/Level45.solution");
   arena.input.SetScreen(1280, 720, 96);
   auto& boss = *arena.Component<game::Boss03Manager>("Boss03");
@@ -156,10 +168,12 @@ TEST(BossArenas, Level45TheGolemRisesAfterTheClimbingHeroAndThreeBombsDestroyItB
   EXPECT_TRUE(boss.dying);
   EXPECT_EQ(boss.hits, 0);
   EXPECT_GT(golemTop, golemStart + 60);  // it came after the hero most of the way up
-  EXPECT_EQ(arena.player->GetLifes(), lifes);
+  arena.ExpectNoLifeLost(lifes);
   EXPECT_TRUE(arena.gameManager->hasKey);
   EXPECT_TRUE(arena.gameManager->hasCandy);
 }
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, BossArenaOn, ::testing::Values("milky", "crunchy"));
 
 // Waiting is no refuge: a hero that stops at a wall and touches no more is
 // reached by the golem's caramel flood, wherever it stands in the cave.

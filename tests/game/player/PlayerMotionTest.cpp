@@ -99,7 +99,7 @@ TEST(PlayerMotion, AWallJumpLeavesTheWall) {
   level.PlaceHero({74, 6});
   level.Start();
   ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() == State::stop; }, 120)) << "never reached the wall";
-  EXPECT_TRUE(level.hero->cameraZoomed || level.Frame() > 0);
+  EXPECT_TRUE(level.hero->cameraZoomed);  // stopped at the wall, the hero asks the camera to zoom in
   level.Tap();  // a tap jump is too low for this wall: the hero clings to it
   ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() == State::wall; }, 30));
   EXPECT_EQ(level.hero->activeCollider, 'B');
