@@ -23,6 +23,7 @@
 #include "engine/scene/ProjectSettingsLoader.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
+#include "game/ui/EndLevelDialog.h"
 
 extern char** environ;
 
@@ -142,5 +143,39 @@ void BM_WorldLevelFrame(benchmark::State& state) {
   for (auto _ : state) game.world.Frame();
 }
 BENCHMARK(BM_WorldLevelFrame)->Arg(1)->Arg(16)->Arg(31)->Arg(46)->Unit(benchmark::kMillisecond);
+
+// A steady frame of each kind of scene as a window on SDL's software renderer
+// draws it (the compositor on a 1280 x 720 output, here offscreen): the main
+// menu, a level being played along its solution, and the end-of-level dialog
+// over the level. The peer comparison's figure, without the peer: a level or
+// dialog frame should stay within a third of its 5.5 ms.
+void BM_WindowedFrame(benchmark::State& state) {
+  enum Kind { menu, level, dialog };
+  const Kind kind = Kind(state.range(0));
+  Game game;
+  if (kind == menu) {
+    game.world.LoadSceneNow("MainMenu");
+    for (int i = 0; i < 120; ++i) game.world.Frame();  // faded in, pictures made
+  } else {
+    const fs::path solution = fs::path(NUBBO_SOURCE_ASSETS) / "levels" / "Level01.solution";
+    game.input = engine::ScriptedInputSource::Load(solution.string());
+    game.input.SetScreen(1280, 720, 96);
+    game.world.LoadSceneNow("Level01");
+    constexpr int kLongestRun = 60 * 60;  // frames
+    for (int i = 0; i < 120 || (kind == dialog && !game.world.FindObjectOfType<game::EndLevelDialog>()); ++i) {
+      if (i > kLongestRun) {
+        state.SkipWithError("the level's solution did not finish it");
+        return;
+      }
+      game.world.Frame();
+    }
+    for (int i = 0; kind == dialog && i < 120; ++i) game.world.Frame();  // the dialog is open, its counters done
+  }
+  for (auto _ : state) {
+    game.world.Frame();
+    game.renderer.Present();
+  }
+}
+BENCHMARK(BM_WindowedFrame)->ArgName("menu0_level1_dialog2")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -111,7 +111,8 @@ std::uint32_t* Row(SDL_Surface& s, int y) {
 
 }  // namespace
 
-CompositeImage::CompositeImage(SvgPicture::SurfacePtr pixels, bool opaque) : pixels_(std::move(pixels)) {
+CompositeImage::CompositeImage(SvgPicture::SurfacePtr pixels, bool opaque)
+    : pixels_(std::move(pixels)), opaque_(opaque) {
   const int w = Width(), h = Height();
   rowStarts_.reserve(size_t(h) + 1);
   struct Raw {
@@ -179,6 +180,32 @@ void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alph
       else
         BlendRun(source + from, row + x + from, to - from, alpha);
     }
+  }
+}
+
+void CompositeImage::DrawStretchedOn(SDL_Surface& target, const SDL_Rect& to, std::uint8_t alpha) const {
+  SDL_Rect area;
+  if (to.w <= 0 || to.h <= 0 || !SDL_IntersectRect(&to, &target.clip_rect, &area)) return;
+  // Source steps per target pixel in 16.16 fixed point, sampled at pixel centres.
+  const std::uint64_t stepX = (std::uint64_t(Width()) << 16) / std::uint64_t(to.w);
+  const std::uint64_t stepY = (std::uint64_t(Height()) << 16) / std::uint64_t(to.h);
+  std::vector<std::uint32_t> row(size_t(area.w));
+  std::vector<int> columns(size_t(area.w));
+  for (int x = 0; x < area.w; ++x)
+    columns[size_t(x)] = std::min(Width() - 1, int((std::uint64_t(area.x - to.x + x) * stepX + stepX / 2) >> 16));
+  Locked lock(target);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const int sy = std::min(Height() - 1, int((std::uint64_t(y - to.y) * stepY + stepY / 2) >> 16));
+    const std::uint32_t* source = Row(*pixels_, sy);
+    std::uint32_t* out = Row(target, y) + area.x;
+    if (opaque_ && alpha == 255) {
+      for (int x = 0; x < area.w; ++x) out[x] = source[columns[size_t(x)]];
+      continue;
+    }
+    for (int x = 0; x < area.w; ++x) row[size_t(x)] = source[columns[size_t(x)]];
+    if (opaque_)
+      for (std::uint32_t& p : row) p |= 0xFF000000u;
+    BlendRun(row.data(), out, area.w, alpha);
   }
 }
 

@@ -38,6 +38,10 @@ class CompositeImage {
   // it, faded by `alpha` (255: as it is). SDL's blend: colour = source x alpha +
   // target x (1 - alpha); the target's alpha grows as SDL's does.
   void DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alpha) const;
+  // The image stretched to `to` (pixels of the target, clipped to it), each
+  // target pixel taking the nearest source pixel: for pictures whose size is
+  // changing (a zoom), until a raster of the new size is made.
+  void DrawStretchedOn(SDL_Surface& target, const SDL_Rect& to, std::uint8_t alpha) const;
   // A rectangle of one colour blended over the target the same way.
   static void Fill(SDL_Surface& target, const SDL_Rect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                    std::uint8_t a);
@@ -46,6 +50,7 @@ class CompositeImage {
   SvgPicture::SurfacePtr pixels_;
   std::vector<Run> runs_;
   std::vector<std::uint32_t> rowStarts_;  // Height() + 1 offsets into runs_
+  bool opaque_;
 };
 
 }  // namespace engine

@@ -536,6 +536,12 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
     return;
   }
   m.ClearUnlessCovered(nullptr);
+  if (m.target && t.image && angle == 0 && flip == 0 && (r & g & b) == 255) {
+    const int left = int(std::lround(cx - w * 0.5f)), top = int(std::lround(cy - h * 0.5f));
+    const SDL_Rect to{left, top, int(std::lround(cx + w * 0.5f)) - left, int(std::lround(cy + h * 0.5f)) - top};
+    t.image->DrawStretchedOn(m.Composite(), to, alpha);
+    return;
+  }
   SDL_Texture* texture = m.Tinted(m.TextureOf(t), r, g, b, alpha, opaque);
   const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
   SDL_RenderCopyExF(m.renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));

@@ -131,6 +131,21 @@ TEST_F(Lifecycle, TheSplashMovesOnByItselfAndTheChangeIsRemembered) {
   EXPECT_EQ(Ui().GetLoadedSceneMusic(), "MusicMenu");  // the main menu's entry, not the splash's
 }
 
+TEST_F(Lifecycle, ATapOrAKeyOnTheSplashSkipsIt) {
+  for (const bool key : {false, true}) {
+    SCOPED_TRACE(key ? "submit key" : "tap");
+    world.LoadSceneNow("Splash");
+    Frames(10);
+    ASSERT_EQ(world.SceneName(), "Splash");
+    if (key) Event(engine::ScriptedInputSource::Kind::Submit);
+    else TapAt({100, 100, 0});
+    Frames(1);
+    EXPECT_EQ(world.SceneName(), "MainMenu");
+    EXPECT_LT(world.time.realtimeSinceStartup, 2.0);
+    EXPECT_EQ(Ui().GetLoadedScene(), "MainMenu");
+  }
+}
+
 TEST_F(Lifecycle, TheSplashPlaysTheIntroMusicAndTheMainMenuItsOwn) {
   world.LoadSceneNow("Splash");
   Frames(2);
