@@ -23,10 +23,16 @@ constexpr int kBusyTimeout = 2000;  // ms; only matters if a tool has the file o
 // The files SQLite may keep beside the database; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
+constexpr const char* kBackupSuffix = ".backup";
+
 bool IsDamage(int code) {
   const int primary = code & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+  // SQLITE_ERROR at the first reads: a format this SQLite cannot read, a schema it cannot parse.
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR ||
+         primary == SQLITE_READONLY;
 }
+
+
 
 std::string OneLine(std::string text) {
   for (char& c : text)
@@ -60,6 +66,20 @@ int RunCollecting(sqlite3* db, const char* sql, std::vector<std::string>& rows) 
   }
   sqlite3_finalize(raw);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Whether a database file is whole, by SQLite's full check (which also sees
+// keys out of order inside a page).
+bool PassesIntegrityCheck(sqlite3* db, std::string& problem) {
+  std::vector<std::string> rows;
+  const int rc = RunCollecting(db, "PRAGMA integrity_check", rows);
+  if (rc != SQLITE_OK) {
+    problem = OneLine(sqlite3_errmsg(db));
+    return false;
+  }
+  if (rows.size() == 1 && rows.front() == "ok") return true;
+  problem = OneLine(rows.empty() ? "integrity check gave no answer" : "integrity check: " + rows.front());
+  return false;
 }
 
 // Binds a text without copying it; the statement is reset and its bindings
@@ -97,9 +117,13 @@ KeyValueStore::KeyValueStore(std::filesystem::path storeFile) : file(std::move(s
   std::string damage;
   if (TryOpen(damage) == OpenResult::Ready) return;
   // Closing would otherwise fold the log into the damaged file and delete it; keep both as found.
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (db) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Close();
-  SetAsideDamagedFiles(damage);
+  const std::string report = SetAsideDamagedFiles(damage);
+  std::string restored;
+  const bool fromBackup = RestoreBackup(restored);
+  Log::Error("store " + file.string() + ": damaged (" + damage + "); " + report + ", " +
+             (fromBackup ? "restored the last good copy (" + restored + ")" : restored + "starting an empty store"));
   if (TryOpen(damage) == OpenResult::Ready) return;
   const std::string line = "store " + file.string() + ": fresh store is damaged too (" + damage + ")";
   Log::Error(line);
@@ -124,12 +148,25 @@ std::filesystem::path KeyValueStore::DefaultPath() {
 }
 
 KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& damage) {
+  std::error_code sizeError;
+  if (std::filesystem::exists(file) && std::filesystem::file_size(file, sizeError) == 0 && !sizeError) {
+    // An emptied file lost everything, unless its log still holds the data.
+    const std::filesystem::path log = WithSuffix(file, "-wal");
+    if (!std::filesystem::exists(log) || std::filesystem::file_size(log, sizeError) == 0) {
+      damage = "the file is empty";
+      return OpenResult::Damaged;
+    }
+  }
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db.reset(raw);  // a handle comes back even when opening fails, and must be closed
   if (rc != SQLITE_OK) Fail("open", rc);
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeout);
+  if (sqlite3_db_readonly(db.get(), "main") == 1) {
+    damage = "the file opens read-only";
+    return OpenResult::Damaged;
+  }
 
   // SQLite reads the file lazily, so damage shows up here, at the first use.
   const auto step = [&](const char* sql, std::vector<std::string>& rows, std::string_view operation) {
@@ -140,11 +177,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& damage) {
     return false;
   };
   std::vector<std::string> rows;
-  if (!step("PRAGMA quick_check", rows, "first read")) return OpenResult::Damaged;
-  if (rows.empty() || rows.front() != "ok") {
-    damage = OneLine(rows.empty() ? "quick check gave no answer" : "quick check: " + rows.front());
-    return OpenResult::Damaged;
-  }
+  if (!step("PRAGMA schema_version", rows, "first read")) return OpenResult::Damaged;
+  if (!PassesIntegrityCheck(db.get(), damage)) return OpenResult::Damaged;
   rows.clear();
   if (!step("PRAGMA journal_mode=WAL", rows, "switch to WAL mode")) return OpenResult::Damaged;
   if (rows.empty() || rows.front() != "wal") {
@@ -157,6 +191,13 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& damage) {
   if (!step("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID", rows,
             "create table"))
     return OpenResult::Damaged;
+  rows.clear();
+  if (!step("SELECT group_concat(name) FROM pragma_table_info('kv')", rows, "read the table's shape"))
+    return OpenResult::Damaged;
+  if (rows.empty() || rows.front() != "key,value") {
+    damage = "the table kv has the wrong shape (" + (rows.empty() ? std::string() : rows.front()) + ")";
+    return OpenResult::Damaged;
+  }
 
   getStatement = Prepare("SELECT value FROM kv WHERE key = ?1");
   setStatement = Prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
@@ -173,7 +214,7 @@ void KeyValueStore::Close() {
   db.reset();
 }
 
-void KeyValueStore::SetAsideDamagedFiles(const std::string& damage) {
+std::string KeyValueStore::SetAsideDamagedFiles(const std::string& damage) {
   std::filesystem::path aside = WithSuffix(file, ".damaged-" + UtcStamp());
   for (int n = 2; std::filesystem::exists(aside); ++n) aside = WithSuffix(file, ".damaged-" + UtcStamp() + "-" + std::to_string(n));
 
@@ -191,8 +232,61 @@ void KeyValueStore::SetAsideDamagedFiles(const std::string& damage) {
       throw StoreError(line);
     }
   }
-  Log::Error("store " + file.string() + ": damaged (" + damage + "); set aside as " + aside.string() +
-             ", starting an empty store");
+  return "set aside as " + aside.string();
+}
+
+std::filesystem::path KeyValueStore::BackupFile() const { return WithSuffix(file, kBackupSuffix); }
+
+bool KeyValueStore::RestoreBackup(std::string& restored) {
+  const std::filesystem::path backup = BackupFile();
+  if (!std::filesystem::exists(backup)) return false;
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(backup.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  Database copy(raw);
+  std::string problem;
+  if (rc != SQLITE_OK || !PassesIntegrityCheck(copy.get(), problem)) {
+    restored = "the copy " + backup.string() + " is damaged too (" + (problem.empty() ? sqlite3_errstr(rc) : problem) +
+               "), ";
+    return false;
+  }
+  copy.reset();
+  std::error_code error;
+  std::filesystem::copy_file(backup, file, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) {
+    restored = "the copy " + backup.string() + " cannot be restored (" + error.message() + "), ";
+    return false;
+  }
+  restored = "from " + backup.string();
+  return true;
+}
+
+void KeyValueStore::Backup() {
+  if (!db) Fail("backup of a closed store", SQLITE_MISUSE);
+  const std::filesystem::path backup = BackupFile();
+  const std::filesystem::path fresh = WithSuffix(backup, "-new");
+  std::error_code ignored;
+  std::filesystem::remove(fresh, ignored);
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Database copy(raw);
+  if (rc == SQLITE_OK) {
+    // The copy is written whole and synced before it takes the old copy's name.
+    sqlite3_exec(copy.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_backup* job = sqlite3_backup_init(copy.get(), "main", db.get(), "main");
+    if (!job) {
+      rc = sqlite3_errcode(copy.get());
+    } else {
+      sqlite3_backup_step(job, -1);
+      rc = sqlite3_backup_finish(job);
+    }
+  }
+  const std::string why = rc == SQLITE_OK ? "" : OneLine(copy ? sqlite3_errmsg(copy.get()) : sqlite3_errstr(rc));
+  copy.reset();
+  if (rc == SQLITE_OK) std::filesystem::rename(fresh, backup, ignored);
+  if (rc != SQLITE_OK || ignored) {
+    std::filesystem::remove(fresh, ignored);
+    Log::Error("store " + file.string() + ": no copy kept (" + (why.empty() ? ignored.message() : why) + ")");
+  }
 }
 
 KeyValueStore::Statement KeyValueStore::Prepare(const char* sql) {

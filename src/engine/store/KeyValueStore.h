@@ -13,13 +13,15 @@ namespace engine {
 // mode with synchronous=FULL, so a value whose Set has returned survives a crash,
 // a kill or a power cut.
 //
-// Opening checks the file; a damaged one (not a database, or failing SQLite's
-// quick check) is reported in one Log::Error line, renamed aside with a
-// ".damaged-<UTC time>" suffix together with its -wal and -shm files (never
-// deleted), and replaced by a fresh empty store, which the game then fills with
-// its defaults. Any other failure (folder not creatable, disk full, read-only
-// file) is logged in one line and thrown as StoreError, from the constructor or
-// from the operation that failed.
+// Opening checks the whole file (SQLite's integrity check). A damaged one (not
+// a database, a format this SQLite cannot read, failing the check, emptied to
+// zero bytes, a file that opens read-only, a table of the wrong shape) is
+// reported in one Log::Error line, renamed aside with a ".damaged-<UTC time>"
+// suffix together with its -wal and -shm files (never deleted), and replaced by
+// the last good copy that Backup() kept ("<file>.backup", itself checked), or
+// by a fresh empty store that the game then fills with its defaults. Any other
+// failure (folder not creatable, disk full) is logged in one line and thrown as
+// StoreError, from the constructor or from the operation that failed.
 //
 // Single-threaded: use it from the game's main thread only.
 class KeyValueStore {
@@ -46,6 +48,12 @@ class KeyValueStore {
   // Moves everything from the write-ahead log into the database file and empties
   // the log; for the moments the game goes to the background or quits.
   void Flush();
+  // Keeps a consistent copy of the whole store beside it ("<file>.backup",
+  // replaced atomically), for a damaged store to be restored from. For the
+  // moments worth keeping: a level completed, the game quitting. A failure is
+  // logged and leaves the previous copy in place.
+  void Backup();
+  std::filesystem::path BackupFile() const;
 
   const std::filesystem::path& File() const { return file; }
 
@@ -57,7 +65,10 @@ class KeyValueStore {
 
   enum class OpenResult { Ready, Damaged };
   OpenResult TryOpen(std::string& damage);
-  void SetAsideDamagedFiles(const std::string& damage);
+  // Moves the damaged files aside; the returned text says where, and whether
+  // the last good copy took their place.
+  std::string SetAsideDamagedFiles(const std::string& damage);
+  bool RestoreBackup(std::string& restored);
   void Close();
   Statement Prepare(const char* sql);
   void Run(sqlite3_stmt* statement, std::string_view operation) const;

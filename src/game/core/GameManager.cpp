@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/UICanvas.h"
 #include "game/audio/AudioManager.h"
@@ -366,6 +367,8 @@ void GameManager::SaveScores() {
   const bool easy = platformManager->GetValue("DIFFICULTY") == "milky";
   SaveScoresDifficulty("EASY");  // every result counts for the easy lists
   if (!easy) SaveScoresDifficulty("HARD");
+  // A completed level is worth keeping: a damaged store comes back from this copy.
+  if (engine::KeyValueStore* store = world().GetServices().store) store->Backup();
 }
 
 void GameManager::SaveScoresDifficulty(const std::string& difficultyStr) {

@@ -65,7 +65,10 @@ void SystemManager::OnApplicationPause(bool paused) {
   }
 }
 
-void SystemManager::OnApplicationQuit() { FlushStore(); }
+void SystemManager::OnApplicationQuit() {
+  FlushStore();
+  if (engine::KeyValueStore* store = world().GetServices().store) store->Backup();
+}
 
 void SystemManager::FlushStore() const {
   if (engine::KeyValueStore* store = world().GetServices().store) store->Flush();

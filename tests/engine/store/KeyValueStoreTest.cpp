@@ -132,13 +132,17 @@ TEST_F(KeyValueStoreTest, TextsAreStoredExactly) {
   EXPECT_EQ(store.Get("quote"), "it's \"quoted\"");  // the table survived the SQL-looking texts
 }
 
-enum class Damage { NotADatabase, BrokenHeader, BrokenPage, Truncated };
+enum class Damage { NotADatabase, BrokenHeader, BrokenPage, Truncated, KeyOutOfOrder, NewerFormat, WrongTable, Emptied };
 
 struct KeyValueStoreDamage : KeyValueStoreTest, ::testing::WithParamInterface<Damage> {
   void MakeDamagedFile(Damage damage) {
     if (damage == Damage::NotADatabase) {
       WriteFile(file, "these are the player's notes, not a database\n");
       WriteFile(file.string() + "-wal", "stray log bytes");
+      return;
+    }
+    if (damage == Damage::Emptied) {
+      WriteFile(file, "");
       return;
     }
     {
@@ -148,6 +152,27 @@ struct KeyValueStoreDamage : KeyValueStoreTest, ::testing::WithParamInterface<Da
     }
     if (damage == Damage::Truncated) {
       fs::resize_file(file, fs::file_size(file) / 3);
+      return;
+    }
+    if (damage == Damage::KeyOutOfOrder) {
+      // One flipped byte in a stored key: every page still reads, but the keys
+      // are no longer in order, so a look-up of that key or its neighbours fails.
+      const std::string bytes = ReadFile(file);
+      const size_t at = bytes.find("key200");
+      ASSERT_NE(at, std::string::npos);
+      Overwrite(file, std::streamoff(at + 2), "z");
+      return;
+    }
+    if (damage == Damage::NewerFormat) {
+      Overwrite(file, 44, std::string("\0\0\0\x63", 4));  // schema format 99: not one this SQLite reads
+      return;
+    }
+    if (damage == Damage::WrongTable) {
+      // Another program's table under the same name: its second column is not "value".
+      const std::string bytes = ReadFile(file);
+      const size_t at = bytes.find("value TEXT");
+      ASSERT_NE(at, std::string::npos);
+      Overwrite(file, std::streamoff(at), "price");
       return;
     }
     const std::string junk(damage == Damage::BrokenHeader ? 16 : 4096, '\xa5');
@@ -184,15 +209,69 @@ TEST_P(KeyValueStoreDamage, IsReportedSetAsideAndReplacedByAnEmptyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, KeyValueStoreDamage,
-                         ::testing::Values(Damage::NotADatabase, Damage::BrokenHeader, Damage::BrokenPage, Damage::Truncated),
+                         ::testing::Values(Damage::NotADatabase, Damage::BrokenHeader, Damage::BrokenPage, Damage::Truncated,
+                                           Damage::KeyOutOfOrder, Damage::NewerFormat, Damage::WrongTable,
+                                           Damage::Emptied),
                          [](const auto& info) {
                            switch (info.param) {
                              case Damage::NotADatabase: return "NotADatabase";
                              case Damage::BrokenHeader: return "BrokenHeader";
                              case Damage::BrokenPage: return "BrokenPage";
+                             case Damage::KeyOutOfOrder: return "KeyOutOfOrder";
+                             case Damage::NewerFormat: return "NewerFormat";
+                             case Damage::WrongTable: return "WrongTable";
+                             case Damage::Emptied: return "Emptied";
                              default: return "Truncated";
                            }
                          });
+
+TEST_F(KeyValueStoreTest, ADamagedStoreComesBackFromItsLastGoodCopy) {
+  {
+    KeyValueStore store(file);
+    store.Set("STAREASY", "3,2,1");
+    store.Backup();  // a level completed
+    store.Set("STAREASY", "3,3,1");  // the next result, not yet in a copy
+    store.Flush();
+  }
+  Overwrite(file, 0, std::string(16, '\xa5'));
+  KeyValueStore store(file);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("damaged"));
+  EXPECT_THAT(errors[0], HasSubstr("restored the last good copy"));
+  EXPECT_EQ(store.Get("STAREASY"), "3,2,1");  // at most the last result is lost
+  EXPECT_EQ(SetAside(folder, "store.sqlite3.damaged-").size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, ADamagedCopyIsNotRestored) {
+  {
+    KeyValueStore store(file);
+    store.Set("STAREASY", "3,2,1");
+    store.Backup();
+  }
+  WriteFile(file, "not a database");
+  WriteFile(file.string() + ".backup", "not a database either");
+  KeyValueStore store(file);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("damaged too"));
+  EXPECT_THAT(errors[0], HasSubstr("starting an empty store"));
+  EXPECT_EQ(store.Get("STAREASY"), "");
+  store.Set("MUSIC", "yes");
+}
+
+TEST_F(KeyValueStoreTest, AFileThatOpensReadOnlyIsSetAsideAndTheGameStarts) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes through read-only permissions";
+  {
+    KeyValueStore store(file);
+    store.Set("kept", "1");
+    store.Backup();
+  }
+  fs::permissions(file, fs::perms::owner_read);
+  KeyValueStore store(file);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("read-only"));
+  EXPECT_EQ(store.Get("kept"), "1");
+  store.Set("new", "2");
+}
 
 TEST_F(KeyValueStoreTest, DamageTwiceInOneSecondKeepsBothCopies) {
   WriteFile(file, "first junk, not a database");

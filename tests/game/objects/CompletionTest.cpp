@@ -157,6 +157,16 @@ TEST_F(Completion, EasyCompletionTouchesOnlyTheEasyListsAndReportsNothing) {
   EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(Completion, ACompletedLevelIsKeptInTheCopyADamagedStoreComesBackFrom) {
+  Play(7, "milky");
+  Finish(3, 10000, true);
+  const std::string stars = store.Get("STAREASY");
+  ASSERT_TRUE(std::filesystem::exists(store.BackupFile()));
+  engine::KeyValueStore copy(store.BackupFile());
+  EXPECT_EQ(copy.Get("STAREASY"), stars);
+  EXPECT_EQ(copy.Get("CANDYEASY"), store.Get("CANDYEASY"));
+}
+
 TEST_F(Completion, HardCompletionUpdatesBothListsAndReportsOnlyTheHardSum) {
   Play(7, "crunchy", [&] {
     std::vector<int> scores(50, 0);
