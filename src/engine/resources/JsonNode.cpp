@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/DataError.h"
+#include "engine/core/TextExcerpt.h"
 
 namespace engine {
 
@@ -144,7 +145,10 @@ int JsonNode::ToInt() const {
 float JsonNode::ToFloat() const {
   if (!IsNull()) {
     const Json& json = AsJson(value);
-    if (json.is_number()) return json.get<float>();
+    if (json.is_number()) {
+      const double n = json.get<double>();
+      if (std::fabs(n) <= double(std::numeric_limits<float>::max())) return static_cast<float>(n);
+    }
     if (json.is_string()) {
       float n = 0;
       if (ParseWhole(json.get_ref<const std::string&>(), n) && std::isfinite(n)) return n;
@@ -196,9 +200,7 @@ std::string JsonNode::Kind() const {
     case Json::value_t::array: return "an array";
     case Json::value_t::boolean: return json.get<bool>() ? "true" : "false";
     case Json::value_t::string: {
-      const auto& text = json.get_ref<const std::string&>();
-      return text.size() <= kQuotedTextLimit ? "text \"" + text + "\""
-                                              : "text \"" + text.substr(0, kQuotedTextLimit) + "...\"";
+      return "text \"" + TextExcerpt::Of(json.get_ref<const std::string&>(), kQuotedTextLimit) + "\"";
     }
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:

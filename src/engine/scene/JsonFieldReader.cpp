@@ -41,8 +41,7 @@ void JsonFieldReader::Fail(std::string_view field, const std::string& what) cons
 }
 
 float JsonFieldReader::Number(std::string_view field, const json& v) const {
-  if (!v.is_number()) Fail(field, "expected a number, got " + JsonDocument::KindOf(v));
-  return v.get<float>();
+  return JsonDocument::ToFloat(&v, context_.file, context_.place + "." + std::string(field));
 }
 
 void JsonFieldReader::Field(std::string_view name, bool& value) {
@@ -54,8 +53,7 @@ void JsonFieldReader::Field(std::string_view name, bool& value) {
 
 void JsonFieldReader::Field(std::string_view name, int& value) {
   if (const json* v = Take(name)) {
-    if (!v->is_number_integer()) Fail(name, "expected a whole number, got " + JsonDocument::KindOf(*v));
-    value = v->get<int>();
+    value = JsonDocument::ToInt(v, context_.file, context_.place + "." + std::string(name));
   }
 }
 
@@ -76,13 +74,13 @@ Vec3 JsonFieldReader::ReadVec3(const json& v, const std::string& file, const std
   float c[3] = {0, 0, 0};
   for (size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_number()) throw DataError(file, place, "expected numbers, got " + JsonDocument::KindOf(v[i]));
-    c[i] = v[i].get<float>();
+    c[i] = JsonDocument::ToFloat(&v[i], file, place);
   }
   return {c[0], c[1], c[2]};
 }
 
 Quat JsonFieldReader::ReadQuat(const json& v, const std::string& file, const std::string& place) {
-  if (v.is_number()) return Quat::FromZ(v.get<float>());
+  if (v.is_number()) return Quat::FromZ(JsonDocument::ToFloat(&v, file, place));
   if (v.is_array() && v.size() == 3) return Quat::FromEuler(ReadVec3(v, file, place));
   if (v.is_object() && v.size() == 4 && v.contains("w") && v.contains("x") && v.contains("y") && v.contains("z")) {
     Quat q;
@@ -90,7 +88,7 @@ Quat JsonFieldReader::ReadQuat(const json& v, const std::string& file, const std
     const char* keys[4] = {"w", "x", "y", "z"};
     for (int i = 0; i < 4; ++i) {
       if (!v[keys[i]].is_number()) throw DataError(file, place, std::string("quaternion ") + keys[i] + " must be a number");
-      *parts[i] = v[keys[i]].get<float>();
+      *parts[i] = JsonDocument::ToFloat(&v[keys[i]], file, place);
     }
     float length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
     if (length < 1e-6f) throw DataError(file, place, "quaternion of length zero");
@@ -185,7 +183,7 @@ void JsonFieldReader::EnumField(std::string_view name, int& value, std::initiali
   std::string known;
   for (const char* m : members) known += std::string(known.empty() ? "" : ", ") + m;
   if (v->is_number_integer()) {
-    int n = v->get<int>();
+    int n = JsonDocument::ToInt(v, context_.file, context_.place + "." + std::string(name));
     if (n < 0 || n >= int(members.size()))
       Fail(name, "no member number " + std::to_string(n) + " (members: " + known + ")");
     value = n;

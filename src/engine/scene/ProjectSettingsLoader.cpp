@@ -18,8 +18,7 @@ struct SettingsReader {
   [[noreturn]] void Fail(const std::string& place, const std::string& what) const { throw DataError(file, place, what); }
 
   float Number(const json& v, const std::string& key, bool positive) const {
-    if (!v.is_number()) Fail(key, "expected a number, got " + JsonDocument::KindOf(v));
-    float f = v.get<float>();
+    float f = JsonDocument::ToFloat(&v, file, key);
     if (positive && !(f > 0)) Fail(key, "must be greater than 0");
     return f;
   }
@@ -105,8 +104,8 @@ ProjectSettings ProjectSettingsLoader::Parse(std::string_view text, const std::s
     } else if (key == "fixedDeltaTime") {
       s.fixedDeltaTime = r.Number(value, key, true);
     } else if (key == "maxFixedStepsPerFrame") {
-      if (!value.is_number_integer() || value.get<int>() < 1) r.Fail(key, "expected a whole number of at least 1");
-      s.maxFixedStepsPerFrame = value.get<int>();
+      s.maxFixedStepsPerFrame = JsonDocument::ToInt(&value, r.file, key);
+      if (s.maxFixedStepsPerFrame < 1) r.Fail(key, "expected a whole number of at least 1");
     } else if (key == "gravityY") {
       s.gravityY = r.Number(value, key, false);
     } else if (key == "referenceWidth") {

@@ -215,7 +215,7 @@ void SceneBuilder::ApplyTransform(GameObject& object, const json& data, const st
   if (data.contains("scale")) {
     const json& s = data["scale"];
     if (s.is_number()) {
-      float k = s.get<float>();
+      float k = JsonDocument::ToFloat(&s, file, place + ".scale");
       t.SetLocalScale({k, k, k});
     } else {
       Vec3 v = JsonFieldReader::ReadVec3(s, file, place + ".scale");

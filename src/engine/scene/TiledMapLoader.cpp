@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/DataError.h"
@@ -65,29 +66,54 @@ std::string FolderOf(const std::string& relativePath) {
   return std::filesystem::path(relativePath).parent_path().generic_string();
 }
 
+// Every key is looked up with JsonDocument::Find: a map may lack anything, and
+// a value may be of any type, however unlikely Tiled is to write it.
+std::string KeyPlace(const std::string& place, std::string_view key) {
+  return place.empty() ? std::string(key) : place + "." + std::string(key);
+}
+
 float Number(const json& data, const char* key, const std::string& file, const std::string& place) {
-  const json& v = data[key];
-  if (!v.is_number()) throw DataError(file, place + "." + key, "expected a number, got " + JsonDocument::KindOf(v));
-  return v.get<float>();
+  return JsonDocument::ToFloat(JsonDocument::Find(data, key), file, KeyPlace(place, key));
 }
 
 int WholeNumber(const json& data, const char* key, const std::string& file, const std::string& place) {
-  const json& v = data[key];
-  if (!v.is_number_integer()) throw DataError(file, place + "." + key, "expected a whole number, got " + JsonDocument::KindOf(v));
-  return v.get<int>();
+  return JsonDocument::ToInt(JsonDocument::Find(data, key), file, KeyPlace(place, key));
 }
 
 std::string Text(const json& data, const char* key, const std::string& file, const std::string& place) {
-  const json& v = data[key];
-  if (!v.is_string()) throw DataError(file, place + "." + key, "expected a text, got " + JsonDocument::KindOf(v));
-  return v.get<std::string>();
+  return JsonDocument::ToText(JsonDocument::Find(data, key), file, KeyPlace(place, key));
+}
+
+// Optional keys: absent gives the fallback; present, they must have the right type.
+float NumberOr(const json& data, const char* key, float fallback, const std::string& file, const std::string& place) {
+  const json* v = JsonDocument::Find(data, key);
+  return v ? JsonDocument::ToFloat(v, file, KeyPlace(place, key)) : fallback;
+}
+
+bool BoolOr(const json& data, const char* key, bool fallback, const std::string& file, const std::string& place) {
+  const json* v = JsonDocument::Find(data, key);
+  return v ? JsonDocument::ToBool(v, file, KeyPlace(place, key)) : fallback;
+}
+
+std::string TextOr(const json& data, const char* key, const std::string& fallback, const std::string& file,
+                   const std::string& place) {
+  const json* v = JsonDocument::Find(data, key);
+  return v ? JsonDocument::ToText(v, file, KeyPlace(place, key)) : fallback;
+}
+
+// A tile id with its flip bits: a whole number of 32 bits.
+std::uint32_t TileId(const json* v, const std::string& file, const std::string& place) {
+  if (!v || !v->is_number_integer() || (v->is_number_integer() && !v->is_number_unsigned() && v->get<std::int64_t>() < 0) ||
+      v->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
+    throw DataError(file, place, "expected a tile id, got " + JsonDocument::KindOf(v));
+  return static_cast<std::uint32_t>(v->get<std::uint64_t>());
 }
 
 // Tiled 1.8 writes an object's class as "type", later versions as "class".
-std::string ClassOf(const json& data) {
+std::string ClassOf(const json& data, const std::string& file, const std::string& place) {
   for (const char* key : {"class", "type"}) {
-    auto it = data.find(key);
-    if (it != data.end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
+    std::string text = TextOr(data, key, "", file, place);
+    if (!text.empty()) return text;
   }
   return {};
 }
@@ -119,6 +145,14 @@ Vec3 TiledMapLoader::ToWorld(float xPixels, float yPixels) const {
   return {xPixels / tileWidth_, float(height_) - yPixels / tileHeight_, 0};
 }
 
+Vec3 TiledMapLoader::CheckPosition(Vec3 at, const std::string& place) const {
+  const auto fits = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; };
+  if (!fits(at.x) || !fits(at.y))
+    throw DataError(file_, place, "position lies too far off the map (more than " +
+                                      std::to_string(int(kMaxCoordinate)) + " tiles away, or not a number)");
+  return at;
+}
+
 void TiledMapLoader::Load(const std::string& name, const std::string& askingFile, const std::string& askingPlace) {
   const std::string relative = "levels/" + name + ".tmj";
   if (!builder_.Assets().Exists(relative))
@@ -129,16 +163,18 @@ void TiledMapLoader::Load(const std::string& name, const std::string& askingFile
   file_ = f.path;
   folder_ = FolderOf(relative);
   if (!map.is_object()) throw DataError(file_, "", "expected a Tiled map object, got " + JsonDocument::KindOf(map));
-  if (map.value("type", std::string()) != "map") throw DataError(file_, "type", "not a Tiled map (\"type\" must be \"map\")");
-  if (map.value("orientation", std::string()) != "orthogonal")
+  if (TextOr(map, "type", "", file_, "") != "map") throw DataError(file_, "type", "not a Tiled map (\"type\" must be \"map\")");
+  if (TextOr(map, "orientation", "", file_, "") != "orthogonal")
     throw DataError(file_, "orientation", "only orthogonal maps are supported");
-  if (map.value("infinite", false)) throw DataError(file_, "infinite", "infinite maps are not supported; resize the map to a fixed size");
+  if (BoolOr(map, "infinite", false, file_, "")) throw DataError(file_, "infinite", "infinite maps are not supported; resize the map to a fixed size");
   width_ = WholeNumber(map, "width", file_, "map");
   height_ = WholeNumber(map, "height", file_, "map");
   tileWidth_ = Number(map, "tilewidth", file_, "map");
   tileHeight_ = Number(map, "tileheight", file_, "map");
   if (width_ <= 0 || height_ <= 0 || tileWidth_ <= 0 || tileHeight_ <= 0)
     throw DataError(file_, "map", "width, height and tile size must be positive");
+  if (std::int64_t(width_) * height_ > kMaxMapCells)
+    throw DataError(file_, "map", "more than " + std::to_string(kMaxMapCells) + " tiles; split the level");
 
   // The base scene (cameras, managers, the display) comes before the map's own objects.
   if (map.contains("properties")) {
@@ -153,9 +189,11 @@ void TiledMapLoader::Load(const std::string& name, const std::string& askingFile
     }
   }
   scope_ = &builder_.NewScope(file_);
-  ReadTilesets(map.contains("tilesets") ? map["tilesets"] : json::array());
-  if (!map.contains("layers") || !map["layers"].is_array()) throw DataError(file_, "layers", "expected a list of layers");
-  ReadLayers(map["layers"], Vec3{}, "");
+  const json* tilesets = JsonDocument::Find(map, "tilesets");
+  ReadTilesets(tilesets ? *tilesets : json::array());
+  const json* layers = JsonDocument::Find(map, "layers");
+  if (!layers || !layers->is_array()) throw DataError(file_, "layers", "expected a list of layers, got " + JsonDocument::KindOf(layers));
+  ReadLayers(*layers, Vec3{}, "", 0);
 }
 
 // --- tilesets ---
@@ -192,7 +230,7 @@ TiledMapLoader::Tileset TiledMapLoader::ReadTileset(const json& data, const std:
   if (!data.is_object()) throw DataError(file, place, "expected a tileset object");
   Tileset ts;
   ts.file = file;
-  ts.name = data.value("name", std::string());
+  ts.name = TextOr(data, "name", "", file, place);
   ts.tileCount = WholeNumber(data, "tilecount", file, place.empty() ? "tileset" : place);
   ts.tileWidth = Number(data, "tilewidth", file, place.empty() ? "tileset" : place);
   ts.tileHeight = Number(data, "tileheight", file, place.empty() ? "tileset" : place);
@@ -206,7 +244,7 @@ TiledMapLoader::Tileset TiledMapLoader::ReadTileset(const json& data, const std:
     Tile tile;
     tile.widthPixels = ts.tileWidth;
     tile.heightPixels = ts.tileHeight;
-    tile.className = ClassOf(t);
+    tile.className = ClassOf(t, file, tilePlace);
     if (t.contains("image")) {
       // Images live under assets/sprites; the sprite name is the path below it without extension.
       std::string image = Normal(folder, Text(t, "image", file, tilePlace));
@@ -223,7 +261,9 @@ TiledMapLoader::Tileset TiledMapLoader::ReadTileset(const json& data, const std:
       for (const json& p : properties) {
         std::string propertyName = Text(p, "name", file, tilePlace + ".properties");
         const std::string propertyPlace = tilePlace + ".properties." + propertyName;
-        const json& value = p["value"];
+        static const json kNoValue;
+        const json* found = JsonDocument::Find(p, "value");
+        const json& value = found ? *found : kNoValue;
         if (propertyName == "solid" && value.is_boolean()) tile.solid = value.get<bool>();
         else if (propertyName == "sprite" && value.is_string()) tile.sprite = value.get<std::string>();
         else if (propertyName == "shape" && value.is_string()) {
@@ -267,20 +307,30 @@ const TiledMapLoader::Tile& TiledMapLoader::TileFor(std::uint32_t gid, const std
 
 // --- layers ---
 
-void TiledMapLoader::ReadLayers(const json& layers, Vec3 offset, const std::string& parentPlace) {
+void TiledMapLoader::ReadLayers(const json& layers, Vec3 offset, const std::string& parentPlace, int depth) {
+  if (depth > kMaxGroupDepth)
+    throw DataError(file_, parentPlace, "layer groups nested more than " + std::to_string(kMaxGroupDepth) + " deep");
   for (size_t i = 0; i < layers.size(); ++i) {
     const json& layer = layers[i];
-    std::string name = layer.is_object() ? layer.value("name", std::string()) : std::string();
+    const json* nameValue = JsonDocument::Find(layer, "name");
+    std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>() : std::string();
     const std::string place = parentPlace + "layer " + Quoted(name.empty() ? std::to_string(i) : name);
     if (!layer.is_object()) throw DataError(file_, place, "expected a layer object");
+    name = TextOr(layer, "name", "", file_, place);
     // Layer offsets are in pixels, y down.
-    Vec3 layerOffset = offset + Vec3{layer.value("offsetx", 0.0f) / tileWidth_, -layer.value("offsety", 0.0f) / tileHeight_, 0};
+    Vec3 layerOffset = offset + Vec3{NumberOr(layer, "offsetx", 0, file_, place) / tileWidth_,
+                                     -NumberOr(layer, "offsety", 0, file_, place) / tileHeight_, 0};
+    CheckPosition(layerOffset, place);
     std::string type = Text(layer, "type", file_, place);
     if (type == "tilelayer") ReadTileLayer(layer, layerOffset, place);
     else if (type == "objectgroup" && (name == kDecorationLayer || name == kDecorationFrontLayer))
       ReadDecorationLayer(layer, layerOffset, name == kDecorationFrontLayer, place);
     else if (type == "objectgroup") ReadObjectLayer(layer, layerOffset, place);
-    else if (type == "group") ReadLayers(layer.contains("layers") ? layer["layers"] : json::array(), layerOffset, place + "/");
+    else if (type == "group") {
+      const json* children = JsonDocument::Find(layer, "layers");
+      if (children && !children->is_array()) throw DataError(file_, place + ".layers", "expected a list of layers, got " + JsonDocument::KindOf(children));
+      ReadLayers(children ? *children : json::array(), layerOffset, place + "/", depth + 1);
+    }
     else if (type == "imagelayer") continue;  // an editor backdrop: the game draws its own
     else throw DataError(file_, place, "unknown layer type " + Quoted(type));
   }
@@ -288,9 +338,11 @@ void TiledMapLoader::ReadLayers(const json& layers, Vec3 offset, const std::stri
 
 std::vector<std::uint32_t> TiledMapLoader::ReadCells(const json& layer, size_t count, const std::string& place) const {
   std::vector<std::uint32_t> cells;
-  const json& data = layer["data"];
-  if (layer.value("encoding", std::string("csv")) == "base64") {
-    if (!layer.value("compression", std::string()).empty())
+  static const json kNoData;
+  const json* found = JsonDocument::Find(layer, "data");
+  const json& data = found ? *found : kNoData;
+  if (TextOr(layer, "encoding", "csv", file_, place) == "base64") {
+    if (!TextOr(layer, "compression", "", file_, place).empty())
       throw DataError(file_, place, "compressed tile data is not supported; save the layer as CSV or uncompressed Base64");
     if (!data.is_string()) throw DataError(file_, place + ".data", "expected Base64 text");
     // Little-endian 32-bit global ids.
@@ -313,12 +365,11 @@ std::vector<std::uint32_t> TiledMapLoader::ReadCells(const json& layer, size_t c
       cells.push_back(std::uint32_t(bytes[i]) | std::uint32_t(bytes[i + 1]) << 8 | std::uint32_t(bytes[i + 2]) << 16 |
                       std::uint32_t(bytes[i + 3]) << 24);
   } else {
-    if (!data.is_array()) throw DataError(file_, place + ".data", "expected a list of tile ids");
-    for (const json& v : data) {
-      if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<long long>() >= 0))
-        throw DataError(file_, place + ".data", "expected tile ids, got " + JsonDocument::KindOf(v));
-      cells.push_back(v.get<std::uint32_t>());
-    }
+    if (!data.is_array()) throw DataError(file_, place + ".data", "expected a list of tile ids, got " + JsonDocument::KindOf(found));
+    if (data.size() != count)
+      throw DataError(file_, place + ".data", "has " + std::to_string(data.size()) + " tiles, expected " + std::to_string(count));
+    cells.reserve(count);
+    for (const json& v : data) cells.push_back(TileId(&v, file_, place + ".data"));
   }
   if (cells.size() != count)
     throw DataError(file_, place + ".data", "has " + std::to_string(cells.size()) + " tiles, expected " + std::to_string(count));
@@ -326,29 +377,31 @@ std::vector<std::uint32_t> TiledMapLoader::ReadCells(const json& layer, size_t c
 }
 
 void TiledMapLoader::ReadTileLayer(const json& layer, Vec3 offset, const std::string& place) {
-  if (layer.contains("chunks")) throw DataError(file_, place, "chunked (infinite) layers are not supported");
+  if (JsonDocument::Find(layer, "chunks")) throw DataError(file_, place, "chunked (infinite) layers are not supported");
   int width = WholeNumber(layer, "width", file_, place);
   int height = WholeNumber(layer, "height", file_, place);
   if (width != width_ || height != height_) throw DataError(file_, place, "layer size differs from the map size");
   std::vector<std::uint32_t> cells = ReadCells(layer, size_t(width) * size_t(height), place);
-  if (layer.value("name", std::string()) == kTerrainLayer) {
+  const bool visible = BoolOr(layer, "visible", true, file_, place);
+  if (TextOr(layer, "name", "", file_, place) == kTerrainLayer) {
     const TerrainGrid grid = TerrainOf(cells, width, height, place);
     AddTerrainColliders(grid, offset, place);
-    if (!layer.value("visible", true)) return;
+    if (!visible) return;
     // The ground is drawn in one piece; tiles that do not collide (grass on top) stay pictures.
     GameObject& holder = AddTileSprites(layer, cells, width, height, offset, place,
                                         [&](const Tile& tile) { return !tile.solid; });
     AddTerrainDrawing(holder, layer, grid, place);
-  } else if (layer.value("visible", true)) {
+  } else if (visible) {
     AddTileSprites(layer, cells, width, height, offset, place, [](const Tile&) { return true; });
   }
 }
 
 json TiledMapLoader::LayerFields(const json& layer, const std::string& place) const {
   json fields = json::object();
-  if (!layer.contains("properties")) return fields;
-  const json& properties = layer["properties"];
-  if (!properties.is_array()) throw DataError(file_, place + ".properties", "expected a list of properties");
+  const json* found = JsonDocument::Find(layer, "properties");
+  if (!found) return fields;
+  const json& properties = *found;
+  if (!properties.is_array()) throw DataError(file_, place + ".properties", "expected a list of properties, got " + JsonDocument::KindOf(properties));
   for (const json& p : properties) {
     std::string propertyName = Text(p, "name", file_, place + ".properties");
     fields[propertyName] = PropertyValue(p, place + ".properties." + propertyName);
@@ -361,7 +414,7 @@ GameObject& TiledMapLoader::AddTileSprites(const json& layer, const std::vector<
                                             const std::function<bool(const Tile&)>& drawn) {
   // The layer's own properties ("sortingLayer", "orderInLayer", ...) are fields of every tile's sprite.
   const json layerFields = LayerFields(layer, place);
-  GameObject& holder = builder_.NewObject(layer.value("name", std::string("Tiles")), nullptr);
+  GameObject& holder = builder_.NewObject(TextOr(layer, "name", "Tiles", file_, place), nullptr);
   holder.transform().SetLocalPosition(offset);
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
@@ -520,30 +573,32 @@ void TiledMapLoader::AddTerrainColliders(const TerrainGrid& grid, Vec3 offset, c
 }
 
 void TiledMapLoader::ReadDecorationLayer(const json& layer, Vec3 offset, bool front, const std::string& place) {
-  if (!layer.contains("objects") || !layer.value("visible", true)) return;
-  const json& objects = layer["objects"];
-  if (!objects.is_array()) throw DataError(file_, place + ".objects", "expected a list of objects");
+  const json* found = JsonDocument::Find(layer, "objects");
+  if (!found || !BoolOr(layer, "visible", true, file_, place)) return;
+  const json& objects = *found;
+  if (!objects.is_array()) throw DataError(file_, place + ".objects", "expected a list of objects, got " + JsonDocument::KindOf(objects));
   const json layerFields = LayerFields(layer, place);
-  GameObject& holder = builder_.NewObject(layer.value("name", std::string(kDecorationLayer)), nullptr);
+  GameObject& holder = builder_.NewObject(TextOr(layer, "name", kDecorationLayer, file_, place), nullptr);
   holder.transform().SetLocalPosition(offset);
   for (const json& object : objects) {
     if (!object.is_object()) throw DataError(file_, place, "expected an object");
     const int id = WholeNumber(object, "id", file_, place + " object");
     const std::string objectPlace = place + ": object " + std::to_string(id);
-    if (!object.contains("gid") || !object["gid"].is_number_integer())
-      throw DataError(file_, objectPlace, "decoration is a tile object: place a picture from the decoration tileset");
-    const std::uint32_t raw = object["gid"].get<std::uint32_t>();
+    const json* gid = JsonDocument::Find(object, "gid");
+    if (!gid) throw DataError(file_, objectPlace, "decoration is a tile object: place a picture from the decoration tileset");
+    const std::uint32_t raw = TileId(gid, file_, objectPlace + ".gid");
     const Tile& tile = TileFor(raw & kGidMask, objectPlace);
     if (tile.sprite.empty()) throw DataError(file_, objectPlace, "its tile has no picture");
-    if (!object.value("visible", true)) continue;
+    if (!BoolOr(object, "visible", true, file_, objectPlace)) continue;
     // Tiled anchors a tile object at its bottom-left corner and turns it about that corner.
     const float x = Number(object, "x", file_, objectPlace), y = Number(object, "y", file_, objectPlace);
-    const float w = object.value("width", tile.widthPixels), h = object.value("height", tile.heightPixels);
-    const float rotation = object.value("rotation", 0.0f);
+    const float w = NumberOr(object, "width", tile.widthPixels, file_, objectPlace);
+    const float h = NumberOr(object, "height", tile.heightPixels, file_, objectPlace);
+    const float rotation = NumberOr(object, "rotation", 0, file_, objectPlace);
     const float c = std::cos(rotation / kDegreesPerRadian), s = std::sin(rotation / kDegreesPerRadian);
     const float dx = w / 2, dy = -h / 2;
     GameObject& sprite = builder_.NewObject("Decoration", &holder.transform());
-    sprite.transform().SetLocalPosition(ToWorld(x + c * dx - s * dy, y + s * dx + c * dy));
+    sprite.transform().SetLocalPosition(CheckPosition(ToWorld(x + c * dx - s * dy, y + s * dx + c * dy), objectPlace));
     if (rotation != 0) sprite.transform().SetLocalRotation(Quat::FromZ(-rotation));
     json fields = layerFields;
     fields["sprite"] = tile.sprite;
@@ -558,24 +613,20 @@ void TiledMapLoader::ReadDecorationLayer(const json& layer, Vec3 offset, bool fr
 }
 
 void TiledMapLoader::ReadObjectLayer(const json& layer, Vec3 offset, const std::string& place) {
-  if (!layer.contains("objects")) return;
-  const json& objects = layer["objects"];
-  if (!objects.is_array()) throw DataError(file_, place + ".objects", "expected a list of objects");
-  for (const json& object : objects) ReadObject(object, offset, place);
+  const json* objects = JsonDocument::Find(layer, "objects");
+  if (!objects) return;
+  if (!objects->is_array()) throw DataError(file_, place + ".objects", "expected a list of objects, got " + JsonDocument::KindOf(objects));
+  for (const json& object : *objects) ReadObject(object, offset, place);
 }
 
 void TiledMapLoader::ReadObject(const json& object, Vec3 offset, const std::string& layerPlace) {
   if (!object.is_object()) throw DataError(file_, layerPlace, "expected an object");
   const int id = WholeNumber(object, "id", file_, layerPlace + " object");
-  const std::string name = object.value("name", std::string());
+  const std::string name = TextOr(object, "name", "", file_, layerPlace + ": object " + std::to_string(id));
   const std::string place = layerPlace + ": object " + std::to_string(id) + (name.empty() ? "" : " " + Quoted(name));
   std::uint32_t gid = 0;
-  if (object.contains("gid")) {
-    if (!object["gid"].is_number_unsigned() && !object["gid"].is_number_integer())
-      throw DataError(file_, place + ".gid", "expected a tile id");
-    gid = object["gid"].get<std::uint32_t>() & kGidMask;
-  }
-  std::string prefab = ClassOf(object);
+  if (const json* raw = JsonDocument::Find(object, "gid")) gid = TileId(raw, file_, place + ".gid") & kGidMask;
+  std::string prefab = ClassOf(object, file_, place);
   if (prefab.empty() && gid != 0) prefab = TileFor(gid, place).className;
   if (prefab.empty()) throw DataError(file_, place, "has no class: set it to the name of a prefab");
 
@@ -588,32 +639,33 @@ void TiledMapLoader::ReadObject(const json& object, Vec3 offset, const std::stri
   // objects at their bottom-left corner, points at the point; each rotates about that anchor
   // (clockwise degrees, y down). The instance goes to the centre, or to the point.
   const float x = Number(object, "x", file_, place), y = Number(object, "y", file_, place);
-  const float w = object.value("width", 0.0f), h = object.value("height", 0.0f);
-  const float rotation = object.value("rotation", 0.0f);
+  const float w = NumberOr(object, "width", 0, file_, place), h = NumberOr(object, "height", 0, file_, place);
+  const float rotation = NumberOr(object, "rotation", 0, file_, place);
   const float c = std::cos(rotation / kDegreesPerRadian), s = std::sin(rotation / kDegreesPerRadian);
   float dx = 0, dy = 0;  // centre relative to the anchor, before rotation, pixels y down
-  if (object.value("point", false) || object.contains("polygon") || object.contains("polyline")) {
+  if (BoolOr(object, "point", false, file_, place) || object.contains("polygon") || object.contains("polyline")) {
   } else if (gid != 0) {
     dx = w / 2, dy = -h / 2;
   } else {
     dx = w / 2, dy = h / 2;
   }
-  Vec3 at = ToWorld(x + c * dx - s * dy, y + s * dx + c * dy) + offset;
+  Vec3 at = CheckPosition(ToWorld(x + c * dx - s * dy, y + s * dx + c * dy) + offset, place);
   at.z = instance.transform().LocalPosition().z;  // depth belongs to the prefab
   instance.transform().SetLocalPosition(at);
   if (rotation != 0) instance.transform().SetLocalRotation(Quat::FromZ(-rotation) * instance.transform().LocalRotation());
-  if (!object.value("visible", true)) instance.SetActive(false);
+  if (!BoolOr(object, "visible", true, file_, place)) instance.SetActive(false);
   if (object.contains("properties")) SetFields(instance, object["properties"], place);
 }
 
 // --- properties ---
 
 json TiledMapLoader::PropertyValue(const json& property, const std::string& place) const {
-  const std::string type = property.value("type", std::string("string"));
-  const json& value = property["value"];
+  const std::string type = TextOr(property, "type", "string", file_, place);
+  const json* found = JsonDocument::Find(property, "value");
+  if (!found) throw DataError(file_, place, "a property needs a \"value\"");
+  const json& value = *found;
   if (type == "object") {
-    if (!value.is_number_integer()) throw DataError(file_, place, "expected an object id");
-    int target = value.get<int>();
+    const int target = JsonDocument::ToInt(&value, file_, place);
     return target == 0 ? json(nullptr) : json{{"ref", std::to_string(target)}};
   }
   if (type == "color") {

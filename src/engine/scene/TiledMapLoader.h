@@ -32,6 +32,10 @@ class TiledMapLoader {
   static constexpr const char* kDecorationSortingLayer = "Background";
   static constexpr const char* kDecorationFrontSortingLayer = "Foreground";
   static constexpr int kDecorationOrder = 100;  // after the backdrops of the same sorting layer
+  // Far beyond any level, and small enough that nothing made from them overflows.
+  static constexpr std::int64_t kMaxMapCells = 4'000'000;
+  static constexpr int kMaxGroupDepth = 32;
+  static constexpr float kMaxCoordinate = 1'000'000;  // world units from the map's corner
 
  private:
   struct Tile {
@@ -55,7 +59,7 @@ class TiledMapLoader {
                       const std::string& place);
   const Tile& TileFor(std::uint32_t gid, const std::string& place);
   Tileset& TilesetFor(std::uint32_t gid, const std::string& place);
-  void ReadLayers(const nlohmann::json& layers, Vec3 offset, const std::string& parentPlace);
+  void ReadLayers(const nlohmann::json& layers, Vec3 offset, const std::string& parentPlace, int depth);
   void ReadTileLayer(const nlohmann::json& layer, Vec3 offset, const std::string& place);
   void ReadObjectLayer(const nlohmann::json& layer, Vec3 offset, const std::string& place);
   void ReadObject(const nlohmann::json& object, Vec3 offset, const std::string& place);
@@ -76,6 +80,8 @@ class TiledMapLoader {
   // A pixel position of the map in world units: one tile is one unit, y up,
   // the map's bottom-left corner at the origin.
   Vec3 ToWorld(float xPixels, float yPixels) const;
+  // The position itself, when finite and within kMaxCoordinate; otherwise a DataError.
+  Vec3 CheckPosition(Vec3 at, const std::string& place) const;
 
   SceneBuilder& builder_;
   SceneBuilder::Scope* scope_ = nullptr;   // the map's object ids

@@ -13,6 +13,7 @@
 using namespace engine;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::EndsWith;
 
 namespace {
 
@@ -93,12 +94,18 @@ TEST(JsonNode, WrongValuesThrowNamingFileAndPath) {
                                              "null", "{}", "[]", R"("99999999999")", "3000000000", "-3000000000"};
   for (const auto& json : notWhole)
     EXPECT_THAT(errorAt(json, toInt), HasSubstr("levels.json: [0][2].PerfectTime: expected a whole number")) << json;
-  for (const auto& json : {R"("abc")", R"("nan")", R"("inf")", R"("1e99")", "{}", "null"})
+  for (const auto& json : {R"("abc")", R"("nan")", R"("inf")", R"("1e99")", "{}", "null", "1e39", "-1e39"})
     EXPECT_THAT(errorAt(json, toFloat), HasSubstr("levels.json: [0][2].PerfectTime: expected a number")) << json;
   for (const auto& json : {R"("yes")", "1", R"("True")"})
     EXPECT_THAT(errorAt(json, toBool), HasSubstr("levels.json: [0][2].PerfectTime: expected true or false")) << json;
   for (const auto& json : {"{}", "[1]"})
     EXPECT_THAT(errorAt(json, text), HasSubstr("levels.json: [0][2].PerfectTime: expected a text")) << json;
+
+  // A long text is quoted in part, cut between characters: "a" and then two-byte letters.
+  std::string accented = "\"a";
+  for (int i = 0; i < 40; ++i) accented += "\xC3\xA9";
+  EXPECT_THAT(errorAt(accented + "\"", toInt), EndsWith("found text \"a" + accented.substr(2, 38) + "...\""));
+  EXPECT_THAT(ErrorOf([] { JsonNode::Parse("[1e400]", "big.json"); }), HasSubstr("big.json"));
 
   const JsonNode root = JsonNode::Parse("{}", "menus.json");
   EXPECT_EQ(ErrorOf([&] { root["Splash"]["Music"].ToInt(); }),
