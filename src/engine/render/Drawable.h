@@ -38,6 +38,12 @@ class DrawContext {
     (void)svg;
     Sprite(sprite);
   }
+  // Gets such a picture ready at that size without drawing it, so that it has
+  // its texture by the time it scrolls into view; may do nothing.
+  virtual void Prepare(const SpriteDraw& sprite, std::string_view svg) {
+    (void)sprite;
+    (void)svg;
+  }
   virtual void Text(const TextDraw& text) = 0;
   virtual void Line(Vec3 from, Vec3 to, Color color) = 0;  // world space, one pixel wide
   // The view being drawn through (for drawables that follow the camera or snap

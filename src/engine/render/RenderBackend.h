@@ -36,6 +36,13 @@ class RenderBackend {
     (void)svg;
     DrawSprite(view, sprite);
   }
+  // Makes the texture DrawPicture would need for it, drawing nothing
+  // (DrawContext::Prepare); a backend without textures does nothing.
+  virtual void PreparePicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) {
+    (void)view;
+    (void)sprite;
+    (void)svg;
+  }
   virtual void DrawText(const CameraView& view, const TextDraw& text) = 0;
   virtual void DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) = 0;
 

@@ -22,6 +22,7 @@ class ViewContext final : public DrawContext {
   ViewContext(RenderBackend& backend, const CameraView& view) : backend_(backend), view_(view) {}
   void Sprite(const SpriteDraw& sprite) override { backend_.DrawSprite(view_, sprite); }
   void Picture(const SpriteDraw& sprite, std::string_view svg) override { backend_.DrawPicture(view_, sprite, svg); }
+  void Prepare(const SpriteDraw& sprite, std::string_view svg) override { backend_.PreparePicture(view_, sprite, svg); }
   void Text(const TextDraw& text) override { backend_.DrawText(view_, text); }
   void Line(Vec3 from, Vec3 to, Color color) override { backend_.DrawLine(view_, from, to, color); }
   const CameraView& View() const override { return view_; }

@@ -547,6 +547,16 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
   SDL_RenderCopyExF(m.renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
 }
 
+void SdlRenderBackend::PreparePicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) {
+  Impl& m = *impl_;
+  if (sprite.sprite.empty()) return;
+  const float ppu = view.PixelsPerUnit();
+  const float w = std::fabs(sprite.width) * ppu, h = std::fabs(sprite.height) * ppu;
+  if (!(w >= 0.01f && h >= 0.01f) || !std::isfinite(w) || !std::isfinite(h)) return;
+  Picture& picture = m.PictureNamed(sprite.sprite, svg);
+  if (!picture.plain) m.TextureFor(picture, sprite.sprite, w, h);
+}
+
 void SdlRenderBackend::DrawText(const CameraView& view, const TextDraw& text) {
   Impl& m = *impl_;
   if (text.text.empty() || text.height <= 0) return;

@@ -54,6 +54,7 @@ class SdlRenderBackend final : public RenderBackend {
   int OutputHeight() const override;
   void DrawSprite(const CameraView& view, const SpriteDraw& sprite) override;
   void DrawPicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) override;
+  void PreparePicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) override;
   void DrawText(const CameraView& view, const TextDraw& text) override;
   void DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) override;
   void Present() override;

@@ -97,7 +97,13 @@ DrawKey TerrainRenderer::Key() const { return {sortingLayerIndex_, orderInLayer,
 void TerrainRenderer::Draw(DrawContext& context) const {
   const CameraView& view = context.View();
   const Vec3 origin = transform().Position();
+  // Chunks up to one chunk beyond the view get their pictures before they show.
+  const float reachX = view.HalfWidth() + float(chunkSize), reachY = view.orthographicSize + float(chunkSize);
   for (const Chunk& chunk : Chunks()) {
+    const Vec3 centre = origin + chunk.corner + Vec3{chunk.width / 2, chunk.height / 2, 0};
+    if (std::fabs(centre.x - view.center.x) > reachX + chunk.width / 2 ||
+        std::fabs(centre.y - view.center.y) > reachY + chunk.height / 2)
+      continue;
     // Whole pixels at both edges: neighbours share the edge exactly.
     Vec3 low = view.WorldToScreen(origin + chunk.corner);
     Vec3 high = view.WorldToScreen(origin + chunk.corner + Vec3{chunk.width, chunk.height, 0});
@@ -110,7 +116,10 @@ void TerrainRenderer::Draw(DrawContext& context) const {
     d.position = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, origin.z};
     d.width = b.x - a.x;
     d.height = b.y - a.y;
-    context.Picture(d, chunk.svg);
+    const bool inView = std::fabs(centre.x - view.center.x) < view.HalfWidth() + chunk.width / 2 &&
+                        std::fabs(centre.y - view.center.y) < view.orthographicSize + chunk.height / 2;
+    if (inView) context.Picture(d, chunk.svg);
+    else context.Prepare(d, chunk.svg);
   }
 }
 

@@ -15,7 +15,8 @@ namespace engine {
 // after the grid or style changed, so a screen of ground costs a handful of
 // quads instead of one or more per cell. The grid's bottom-left corner sits at
 // the object's position; depth is the object's z. Chunks are snapped to whole
-// pixels so neighbours meet without a gap.
+// pixels so neighbours meet without a gap, and those within a chunk of the view
+// are prepared (DrawContext::Prepare) so they have their texture when they show.
 class TerrainRenderer final : public Component, public Drawable {
  public:
   int chunkSize = 8;  // cells along a side of one picture

@@ -169,3 +169,25 @@ TEST_F(TerrainDrawing, ZoomingLeavesNoGapsWhileTheNewSizeIsMade) {
   for (Vec3 p : {Vec3{8, 2, 0}, Vec3{7.97f, 1, 0}, Vec3{8.03f, 1, 0}, Vec3{15.97f, 1, 0}, Vec3{16.03f, 1, 0}, Vec3{12, 1.5f, 0}})
     EXPECT_TRUE(Near(at(p.x, p.y), style.fill)) << "at " << p.x << ", " << p.y;
 }
+
+TEST(TerrainDrawingAhead, ChunksNextToTheViewHaveTheirPicturesBeforeTheyShow) {
+  VirtualClock clock;
+  ComponentRegistry registry;
+  Resources resources{{NUBBO_TEST_FIXTURES}};
+  SdlRenderBackend backend{900, 270, resources};  // 20 x 6 units at 45 pixels a unit
+  World world{Services{.clock = &clock, .renderer = &backend}, ProjectSettings{}, registry};
+  GameObject& camera = world.CreateObject("Camera");
+  camera.transform().SetPosition({10, 3, -10});
+  camera.AddComponent<Camera>().orthographicSize = 3;
+  GameObject& o = world.CreateDormantObject("Ground");
+  TerrainRenderer& ground = o.AddComponent<TerrainRenderer>();
+  world.WakeTree(o);
+  // 48 cells of floor: chunks at x 0, 8, ... 40; the view shows x 0 to 20.
+  ground.SetGrid(TerrainGrid(48, 2, std::string(48, '.') + std::string(48, '#')));
+  world.Render().Draw(backend);
+  ASSERT_EQ(ground.Chunks().size(), 6u);
+  const auto made = [&](size_t i) { return backend.SpriteTextureSize(ground.Chunks()[i].name).width > 0; };
+  EXPECT_TRUE(made(0) && made(1) && made(2));  // in view
+  EXPECT_TRUE(made(3));                        // x 24-32: within a chunk of the view's edge
+  EXPECT_FALSE(made(4) || made(5));            // farther: not yet
+}
