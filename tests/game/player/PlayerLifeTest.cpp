@@ -270,3 +270,38 @@ TEST(PlayerLife, ADamagedDeathCounterDoesNotStopTheGame) {
   EXPECT_EQ(level.store.Get("DEATHSHARD"), "1");
   ASSERT_TRUE(level.RunUntil([&] { return level.StateNow() == State::run; }, 300));  // the level goes on
 }
+
+namespace {
+
+// The top and the landing of a held jump, paused for `pauseFrames` frames five
+// frames after the take-off (0: not paused).
+std::pair<float, float> HeldJumpWithPause(int pauseFrames) {
+  HeroLevel level;
+  level.StartRunning();
+  level.Frames(5);
+  level.Down(0);
+  level.Frames(5);
+  if (pauseFrames > 0) {
+    level.gameManager->SetPause(true, true, false);
+    level.Frames(pauseFrames);
+    level.gameManager->SetPause(false, true, false);
+  }
+  level.Up(20);
+  float top = 0;
+  for (int i = 0; i < 120 && (i < 3 || level.StateNow() != State::run); ++i) {
+    level.Frames(1);
+    top = std::max(top, level.Position().y);
+  }
+  return {top, level.Position().x};
+}
+
+}  // namespace
+
+// A pause in the middle of a held jump keeps the boost of the frame before it:
+// the jump goes on as if there had been none.
+TEST(PlayerLife, APauseInAHeldJumpChangesNothing) {
+  const auto plain = HeldJumpWithPause(0);
+  const auto paused = HeldJumpWithPause(600);
+  EXPECT_FLOAT_EQ(paused.first, plain.first);
+  EXPECT_FLOAT_EQ(paused.second, plain.second);
+}
