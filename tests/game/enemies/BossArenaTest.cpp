@@ -77,31 +77,28 @@ struct Arena : EnemyLevel {
 
 class BossArenaOn : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(BossArenaOn, Level15TheCrusherChasesTheHeroIntoItsPitAndTheHeroTakesTheKeyToTheDoor) {
-  Arena arena("Boss01", 15, GetParam());
+// Level 15 is played with its shipped solution: the crusher rolls after the hero the
+// whole way and never reaches him, and it dies only where the crumbly bridge gives way
+// under it, in the jaws below; the hero takes the candy bar and the key and keeps every life.
+TEST_P(BossArenaOn, Level15TheCrusherChasesTheHeroUntilTheCrumblyBridgeDropsItIntoTheJaws) {
+  Arena arena("Level15", 15, GetParam());
+  arena.input = engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/Level15.solution");
+  arena.input.SetScreen(1280, 720, 96);
   auto& boss = *arena.Component<game::Boss01Manager>("Boss01");
+  const engine::GameObject* jaws = arena.Tagged("BossKiller").front();
   arena.Start();
-  std::uint64_t nextTouch = 0;
   const int lifes = arena.player->GetLifes();
-  auto react = [&] {
-    const engine::Vec3 at = arena.HeroAt();
-    if (arena.Frame() < nextTouch || arena.HeroState() != State::run) return;
-    for (float wall : {45.0f, 75.0f})
-      if (at.x > wall - 4 && at.x < wall - 2.5f) {
-        arena.Tap();                 // jump...
-        nextTouch = arena.Frame() + 30;
-        arena.input.Add({arena.Frame() + 8, engine::ScriptedInputSource::Kind::Down, true, {}});  // ...and roll through
-        arena.input.Add({arena.Frame() + 9, engine::ScriptedInputSource::Kind::Up, true, {}});
-      }
-    if (at.x > 97.2f && at.x < 99) {
-      arena.Hold(12);  // a long jump over the pit
-      nextTouch = arena.Frame() + 40;
-    }
+  float diedAt = 0;
+  auto watch = [&] {
+    if (!boss.dying) EXPECT_LT(boss.transform().Position().x, arena.HeroAt().x) << "the crusher passed the hero";
+    else if (diedAt == 0) diedAt = boss.transform().Position().x;
   };
-  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, react, 60 * 20));
-  EXPECT_TRUE(boss.dying);  // it drove into the jaws in its pit
-  EXPECT_EQ(boss.hits, 1);   // nothing else hurts it
+  ASSERT_TRUE(arena.Play([&] { return arena.Completed(); }, watch, 60 * 40));
+  EXPECT_TRUE(boss.dying);
+  EXPECT_EQ(boss.hits, 1);  // nothing but the jaws ends it
+  EXPECT_NEAR(diedAt, jaws->transform().Position().x, 9.0f);
   EXPECT_TRUE(arena.gameManager->hasKey);
+  EXPECT_TRUE(arena.gameManager->hasCandy);
   arena.ExpectNoLifeLost(lifes);
 }
 
