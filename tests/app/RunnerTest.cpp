@@ -115,7 +115,8 @@ TEST(Runner, ACustomMapFromAnyFolderPlaysAsALevelAndKeepsNoProgress) {
     EXPECT_EQ(store.Get(key).find_first_not_of("0,"), std::string::npos) << key << " = " << store.Get(key);
 
   // The same level played as itself keeps its stars.
-  Result real = RunNubbo("--headless --level 7 --data-dir " + data.string());
+  Result real = RunNubbo("--headless --level 7 --data-dir " + data.string() + " --input " +
+                         (kLevels / "Level07.solution").string());
   ASSERT_EQ(real.exitCode, 0) << real.output;
   EXPECT_EQ(engine::KeyValueStore(data / "store.sqlite3").Get("STAREASY").rfind("0,0,0,0,0,0,3,", 0), 0u);
 }
