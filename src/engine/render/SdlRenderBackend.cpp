@@ -57,6 +57,8 @@ constexpr int kProbeSide = 16;
 // In a window, a picture's first raster bigger than this many pixels is made at
 // this size and stretched while its full size is made in the background.
 constexpr int kQuickRasterPixels = 256 * 256;
+// How far off the output, as a share of its size, a picture is rasterised ahead.
+constexpr float kRasterAheadShare = 0.25f;
 constexpr std::uint32_t kTranslucentFormat = SDL_PIXELFORMAT_ARGB8888;
 
 std::uint8_t Channel(float value) { return std::uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -273,6 +275,11 @@ struct SdlRenderBackend::Impl {
     return std::find(p.inBackground.begin(), p.inBackground.end(), std::pair{width, height}) != p.inBackground.end();
   }
 
+  void RasterAhead(Picture& p, std::string_view name, float w, float h) {
+    if (p.plain || !p.textures.empty()) return;
+    StartInBackground(p, name, RasterSide(w, largestTexture), RasterSide(h, largestTexture));
+  }
+
   void StartInBackground(Picture& p, std::string_view name, int width, int height) {
     if (InBackground(p, width, height)) return;
     p.inBackground.emplace_back(width, height);
@@ -486,9 +493,18 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
   if (!(w >= 0.01f && h >= 0.01f) || !std::isfinite(w) || !std::isfinite(h)) return;  // also a degenerate view
   const Vec3 centre = view.WorldToScreen(sprite.position);
   const float cx = centre.x, cy = float(view.height) - centre.y;  // SDL counts rows from the top
-  // Off the output, even rotated: nothing to rasterise or draw.
+  // Off the output, even rotated: nothing to draw. In a window a picture about
+  // to come into view (the ground ahead) is rasterised in the background now,
+  // so that it shows sharp from its first frame.
   const float reach = 0.5f * std::hypot(w, h);
-  if (cx + reach < 0 || cy + reach < 0 || cx - reach > float(m.Width()) || cy - reach > float(m.Height())) return;
+  const float outW = float(m.Width()), outH = float(m.Height());
+  if (cx + reach < 0 || cy + reach < 0 || cx - reach > outW || cy - reach > outH) {
+    const float ahead = kRasterAheadShare * std::max(outW, outH);
+    if (m.rasters && cx + reach >= -ahead && cy + reach >= -ahead && cx - reach <= outW + ahead &&
+        cy - reach <= outH + ahead)
+      m.RasterAhead(m.PictureNamed(sprite.sprite, svg), sprite.sprite, w, h);
+    return;
+  }
 
   Picture& picture = m.PictureNamed(sprite.sprite, svg);
   const std::uint8_t r = Channel(sprite.color.r), g = Channel(sprite.color.g), b = Channel(sprite.color.b);
