@@ -1,5 +1,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 
+#include "engine/core/CallLog.h"
+
 #include <algorithm>
 
 #include "engine/audio/ClipFile.h"
@@ -30,7 +32,7 @@ std::string_view RecordingAudioBackend::OpName(Op op) {
 
 void RecordingAudioBackend::Record(Call call) {
   call.time = Now();
-  calls_.push_back(std::move(call));
+  AppendToCallLog(calls_, std::move(call));
 }
 
 std::vector<std::string> RecordingAudioBackend::PlayedClips() const {

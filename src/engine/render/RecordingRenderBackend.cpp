@@ -1,5 +1,7 @@
 #include "engine/render/RecordingRenderBackend.h"
 
+#include "engine/core/CallLog.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -8,7 +10,7 @@ void RecordingRenderBackend::BeginFrame(Color clear) {
   clear_ = clear;
   Call c{Kind::Begin, {}, {}, {}};
   c.color = clear;
-  calls_.push_back(c);
+  AppendToCallLog(calls_, c);
 }
 
 void RecordingRenderBackend::DrawSprite(const CameraView& view, const SpriteDraw& sprite) {
@@ -18,7 +20,7 @@ void RecordingRenderBackend::DrawSprite(const CameraView& view, const SpriteDraw
   c.rotationDegrees = sprite.rotationDegrees;
   c.color = sprite.color;
   c.view = view;
-  calls_.push_back(c);
+  AppendToCallLog(calls_, c);
 }
 
 void RecordingRenderBackend::DrawText(const CameraView& view, const TextDraw& text) {
@@ -27,17 +29,17 @@ void RecordingRenderBackend::DrawText(const CameraView& view, const TextDraw& te
   c.align = text.align;
   c.color = text.color;
   c.view = view;
-  calls_.push_back(c);
+  AppendToCallLog(calls_, c);
 }
 
 void RecordingRenderBackend::DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) {
   Call c{Kind::Line, {}, from, to};
   c.color = color;
   c.view = view;
-  calls_.push_back(c);
+  AppendToCallLog(calls_, c);
 }
 
-void RecordingRenderBackend::Present() { calls_.push_back({Kind::Present, {}, {}, {}}); }
+void RecordingRenderBackend::Present() { AppendToCallLog(calls_, Call{Kind::Present, {}, {}, {}}); }
 
 PixelImage RecordingRenderBackend::ReadPixels() {
   PixelImage image;
@@ -55,7 +57,7 @@ PixelImage RecordingRenderBackend::ReadPixels() {
 }
 
 void RecordingRenderBackend::SaveScreenshot(const std::filesystem::path& file) {
-  calls_.push_back({Kind::Screenshot, file.string(), {}, {}});
+  AppendToCallLog(calls_, Call{Kind::Screenshot, file.string(), {}, {}});
 }
 
 std::vector<std::string> RecordingRenderBackend::SpritesThisFrame() const {

@@ -1,5 +1,7 @@
 #include "engine/services/ScriptedGameServices.h"
 
+#include "engine/core/CallLog.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -20,14 +22,14 @@ void ScriptedGameServices::PostAnswer(const Answer& answer, const Outcome& outco
 }
 
 void ScriptedGameServices::Initialise(const ScoreServiceDescriptor& descriptor, Answer answer) {
-  calls_.push_back("Initialise " + std::to_string(descriptor.leaderboards.size()) + " " +
+  AppendToCallLog<std::string>(calls_, "Initialise " + std::to_string(descriptor.leaderboards.size()) + " " +
                    std::to_string(descriptor.achievements.size()));
   descriptor_ = descriptor;
   PostAnswer(answer, initialise_);
 }
 
 void ScriptedGameServices::Authenticate(Answer answer) {
-  calls_.push_back("Authenticate");
+  AppendToCallLog<std::string>(calls_, "Authenticate");
   const Outcome outcome = signIn_;
   answers_.Post([this, answer, outcome] {
     // The platform knows the player before it tells the game.
@@ -37,7 +39,7 @@ void ScriptedGameServices::Authenticate(Answer answer) {
 }
 
 void ScriptedGameServices::RequestAchievements(AchievementsAnswer answer) {
-  calls_.push_back("RequestAchievements");
+  AppendToCallLog<std::string>(calls_, "RequestAchievements");
   const bool signedIn = authenticated_;
   const std::vector<AchievementProgress> list = earned_;
   answers_.Post([answer, signedIn, list] {
@@ -50,12 +52,12 @@ void ScriptedGameServices::RequestAchievements(AchievementsAnswer answer) {
 }
 
 void ScriptedGameServices::ReportScore(const std::string& leaderboardId, std::int64_t score, Answer answer) {
-  calls_.push_back("ReportScore " + leaderboardId + " " + std::to_string(score));
+  AppendToCallLog<std::string>(calls_, "ReportScore " + leaderboardId + " " + std::to_string(score));
   PostAnswer(answer, authenticated_ ? report_ : Outcome{false, "not signed in"});
 }
 
 void ScriptedGameServices::ReportAchievement(const std::string& achievementId, double percent, Answer answer) {
-  calls_.push_back("ReportAchievement " + achievementId + " " + PercentText(percent));
+  AppendToCallLog<std::string>(calls_, "ReportAchievement " + achievementId + " " + PercentText(percent));
   const Outcome outcome = authenticated_ ? report_ : Outcome{false, "not signed in"};
   if (outcome.succeeded) {
     auto it = std::find_if(earned_.begin(), earned_.end(), [&](const auto& a) { return a.id == achievementId; });
@@ -68,23 +70,23 @@ void ScriptedGameServices::ReportAchievement(const std::string& achievementId, d
 }
 
 void ScriptedGameServices::ShowLeaderboard(const std::string& leaderboardId, Answer answer) {
-  calls_.push_back("ShowLeaderboard " + leaderboardId);
+  AppendToCallLog<std::string>(calls_, "ShowLeaderboard " + leaderboardId);
   PostAnswer(answer, authenticated_ ? page_ : Outcome{false, "not signed in"});
 }
 
 void ScriptedGameServices::ShowAchievements(Answer answer) {
-  calls_.push_back("ShowAchievements");
+  AppendToCallLog<std::string>(calls_, "ShowAchievements");
   PostAnswer(answer, authenticated_ ? page_ : Outcome{false, "not signed in"});
 }
 
 bool ScriptedGameServices::OpenReviewPage(const ReviewSettings& settings) {
-  calls_.push_back("OpenReviewPage " + settings.webAddress);
+  AppendToCallLog<std::string>(calls_, "OpenReviewPage " + settings.webAddress);
   return !settings.webAddress.empty();
 }
 
 void ScriptedGameServices::Share(const SharedPicture& picture, Answer answer) {
-  calls_.push_back("Share " + picture.fileName);
-  shared_.push_back(picture);
+  AppendToCallLog<std::string>(calls_, "Share " + picture.fileName);
+  AppendToCallLog(shared_, picture, kSharedPicturesKept);
   PostAnswer(answer, Outcome{});
 }
 

@@ -49,7 +49,9 @@ class ScriptedGameServices final : public GameServices {
   // Identifiers of the achievement reports made so far, in call order.
   std::vector<std::string> ReportedAchievements() const;
   const ScoreServiceDescriptor& Descriptor() const { return descriptor_; }
+  // The newest shared pictures (each holds a whole PNG).
   const std::vector<SharedPicture>& SharedPictures() const { return shared_; }
+  static constexpr std::size_t kSharedPicturesKept = 16;
   size_t PendingAnswers() const { return answers_.Pending(); }
 
  private:

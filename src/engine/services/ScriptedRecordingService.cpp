@@ -1,5 +1,7 @@
 #include "engine/services/ScriptedRecordingService.h"
 
+#include "engine/core/CallLog.h"
+
 namespace engine {
 
 void ScriptedRecordingService::CompleteUpload(std::int64_t videoId) {
@@ -11,42 +13,42 @@ void ScriptedRecordingService::CompleteUpload(std::int64_t videoId) {
 void ScriptedRecordingService::StartRecording() {
   if (!supported_) return;
   state_ = State::recording;
-  calls_.push_back("Start");
+  AppendToCallLog<std::string>(calls_, "Start");
 }
 
 void ScriptedRecordingService::StopRecording() {
   if (!supported_ || state_ == State::idle) return;
   state_ = State::idle;
-  calls_.push_back("Stop");
+  AppendToCallLog<std::string>(calls_, "Stop");
 }
 
 void ScriptedRecordingService::PauseRecording() {
   if (!supported_ || state_ != State::recording) return;
   state_ = State::paused;
-  calls_.push_back("Pause");
+  AppendToCallLog<std::string>(calls_, "Pause");
 }
 
 void ScriptedRecordingService::ResumeRecording() {
   if (!supported_ || state_ != State::paused) return;
   state_ = State::recording;
-  calls_.push_back("Resume");
+  AppendToCallLog<std::string>(calls_, "Resume");
 }
 
 void ScriptedRecordingService::SetMetadata(const std::string& key, int value) {
   if (!supported_) return;
   metadata_[key] = value;
-  calls_.push_back("SetMetadata " + key + " " + std::to_string(value));
+  AppendToCallLog<std::string>(calls_, "SetMetadata " + key + " " + std::to_string(value));
 }
 
 void ScriptedRecordingService::ShowSharingDialog() {
   if (!supported_) return;
-  calls_.push_back("ShowSharingDialog");
+  AppendToCallLog<std::string>(calls_, "ShowSharingDialog");
   if (uploadOnShare_) CompleteUpload(nextVideoId_++);
 }
 
 void ScriptedRecordingService::PlayLastRecording() {
   if (!supported_) return;
-  calls_.push_back("PlayLastRecording");
+  AppendToCallLog<std::string>(calls_, "PlayLastRecording");
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CallLog.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/resources/JsonNode.h"
 #include "engine/services/GameServices.h"
@@ -127,7 +128,7 @@ class PlatformManager : public Base {
   // Screen width in inches (pixels over dots per inch).
   float GetScreenWidth() const;
 
-  // Every service operation called so far, oldest first, whether or not it
+  // The service operations called lately (the newest few thousand), oldest first, whether or not it
   // reached a service ("ReportScore 1500 <id>", "ReportAchievement <id>",
   // "StartRecording", "SetFrameRate", ...): lets tests check the callers.
   const std::vector<std::string>& Requests() const { return requests; }
@@ -135,7 +136,7 @@ class PlatformManager : public Base {
 
  private:
   void InitReferences();
-  void Request(std::string line) { requests.push_back(std::move(line)); }
+  void Request(std::string line) { engine::AppendToCallLog(requests, std::move(line)); }
   void DebugRecording(std::string_view line) const;
   engine::KeyValueStore& Store() const;
   engine::GameServices* ScoreServices() const;
