@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS  ?=
 LEVELS ?=
 
-.PHONY: run test build setup bench clean levels
+.PHONY: run test build setup bench clean levels install
 
 setup:
 	@scripts/setup.sh
@@ -28,3 +28,8 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Installs into PREFIX (default /usr/local); DESTDIR stages it as packagers expect.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)

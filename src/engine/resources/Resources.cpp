@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kAssetsFolder = "assets";
+constexpr const char* kSharedAssets = "share/nubbo/assets";
 
 std::filesystem::path ExecutableFolder(const char* argv0) {
   if (char* base = SDL_GetBasePath()) {
@@ -52,13 +53,21 @@ Resources::Resources(std::vector<std::filesystem::path> searchRoots) : roots(std
 Resources Resources::Default(const char* argv0) {
   std::vector<std::filesystem::path> candidates;
   if (const char* env = std::getenv("NUBBO_ASSETS"); env && *env) candidates.emplace_back(env);
-  if (std::filesystem::path exeFolder = ExecutableFolder(argv0); !exeFolder.empty())
-    candidates.push_back(exeFolder / kAssetsFolder);
+  const std::filesystem::path exeFolder = ExecutableFolder(argv0);
+  bool installedTree = false;
+  if (!exeFolder.empty()) {
+    // An installed game (<prefix>/bin/nubbo) reads its own <prefix>/share/nubbo/assets, wherever
+    // the prefix was moved to, and nothing from the tree it was built in.
+    const std::filesystem::path shared = exeFolder / ".." / kSharedAssets;
+    std::error_code error;
+    installedTree = std::filesystem::is_directory(shared, error);
+    candidates.push_back(installedTree ? shared : exeFolder / kAssetsFolder);
+  }
 #ifdef NUBBO_INSTALL_ASSETS
   candidates.emplace_back(NUBBO_INSTALL_ASSETS);
 #endif
 #ifdef NUBBO_SOURCE_ASSETS
-  candidates.emplace_back(NUBBO_SOURCE_ASSETS);
+  if (!installedTree) candidates.emplace_back(NUBBO_SOURCE_ASSETS);
 #endif
   std::vector<std::filesystem::path> unique;
   for (auto& root : candidates) {

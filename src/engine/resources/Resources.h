@@ -24,6 +24,8 @@ class Resources {
   // The usual roots, in this order, skipping the ones not set: $NUBBO_ASSETS,
   // <folder of the executable>/assets (found through SDL, or from argv0 when SDL
   // cannot tell; argv0 may be null), the installed assets, the source tree's assets.
+  // An executable installed under <prefix>/bin uses <prefix>/share/nubbo/assets instead
+  // of the folder beside it, and never the source tree.
   static Resources Default(const char* argv0);
 
   // The file in the first root that has it; nullopt when none has it.
