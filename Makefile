@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS  ?=
 LEVELS ?=
 
-.PHONY: run test build setup bench clean levels install
+.PHONY: run test build setup bench clean levels install package
 
 setup:
 	@scripts/setup.sh
@@ -33,3 +33,7 @@ clean:
 PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package (build/nubbo_<version>_<arch>.deb), its dependencies read from the libraries linked.
+package: build
+	@cd $(BUILD) && cpack -G DEB

@@ -5,6 +5,8 @@ packages=(cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgif-dev libimagequant-dev
+  desktop-file-utils appstream help2man dpkg-dev file
   fonts-comfortaa xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

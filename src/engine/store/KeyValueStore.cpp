@@ -1,6 +1,5 @@
 #include "engine/store/KeyValueStore.h"
 
-#include <SDL.h>
 #include <sqlite3.h>
 
 #include <climits>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/DataFolder.h"
 #include "engine/store/StoreError.h"
 
 namespace engine {
@@ -136,15 +136,7 @@ KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 
 std::filesystem::path KeyValueStore::DefaultPath() {
   if (const char* dir = std::getenv("NUBBO_DATA_DIR"); dir && *dir) return std::filesystem::path(dir) / kStoreFileName;
-  char* pref = SDL_GetPrefPath("nubbo", "nubbo");
-  if (!pref) {
-    const std::string line = std::string("store: no user data folder: ") + SDL_GetError();
-    Log::Error(line);
-    throw StoreError(line);
-  }
-  std::filesystem::path folder(pref);
-  SDL_free(pref);
-  return folder / kStoreFileName;
+  return DataFolder::User(kStoreFileName) / kStoreFileName;
 }
 
 KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& damage) {

@@ -34,8 +34,9 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // "<user data folder>/store.sqlite3": SDL's preference folder for the game, or
-  // $NUBBO_DATA_DIR when that is set and not empty.
+  // "<user data folder>/store.sqlite3": the game's user data folder (DataFolder::User,
+  // which moves an older version's store there), or $NUBBO_DATA_DIR when that is set
+  // and not empty.
   static std::filesystem::path DefaultPath();
 
   // The stored text, "" when the key is absent (an absent key and a stored ""
