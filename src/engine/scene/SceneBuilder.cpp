@@ -112,6 +112,8 @@ GameObject& SceneBuilder::AddPrefab(const std::string& name, Transform* parent, 
   if (!assets_.Exists(relative)) throw DataError(askingFile, askingPlace, "unknown prefab \"" + name + "\" (no " + relative + ")");
   if (std::find(prefabsInProgress_.begin(), prefabsInProgress_.end(), name) != prefabsInProgress_.end())
     throw DataError(askingFile, askingPlace, "prefab \"" + name + "\" contains itself");
+  if (prefabsInProgress_.size() >= kMaxPrefabNesting)
+    throw DataError(askingFile, askingPlace, "prefabs nested more than " + std::to_string(kMaxPrefabNesting) + " deep");
   const AssetJsonCache::File& f = assets_.Read(relative);
   prefabsInProgress_.push_back(name);
   Scope& scope = NewScope(f.path);
@@ -125,6 +127,9 @@ bool SceneBuilder::PrefabExists(const std::string& name) const { return assets_.
 // --- objects ---
 
 GameObject& SceneBuilder::NewObject(std::string name, Transform* parent) {
+  if (++objectsMade_ > kMaxObjects)
+    throw DataError(scopes_.empty() ? "(scene)" : scopes_.back().file, "",
+                    "makes more than " + std::to_string(kMaxObjects) + " objects (prefabs holding many of each other?)");
   GameObject& o = world_.CreateDormantObject(std::move(name));
   if (parent) o.transform().SetParent(parent, false);
   else tops_.push_back(&o);
@@ -158,6 +163,13 @@ GameObject& SceneBuilder::BuildObject(const json& data, Transform* parent, Scope
   const std::string& file = scope.file;
   const std::string indexPlace = JoinPath(parentPath, "#" + std::to_string(index));
   if (!data.is_object()) throw DataError(file, indexPlace, "expected an object, got " + JsonDocument::KindOf(data));
+  if (nesting_ >= kMaxNesting)
+    throw DataError(file, indexPlace, "objects nested more than " + std::to_string(kMaxNesting) + " deep");
+  struct Deeper {
+    int& nesting;
+    explicit Deeper(int& n) : nesting(++n) {}
+    ~Deeper() { --nesting; }
+  } deeper(nesting_);
   const bool isInstance = data.contains("prefab");
   CheckKeys(data, isInstance ? kInstanceKeys : kObjectKeys, file, indexPlace, isInstance ? "a prefab instance" : "an object");
 

@@ -24,6 +24,13 @@ class World;
 // made, and lets the DataError go on.
 class SceneBuilder {
  public:
+  // What one load may make: far beyond any level, and refused with one line
+  // instead of exhausting the stack or the memory (prefabs that each hold two
+  // of the next double with every step).
+  static constexpr int kMaxNesting = 64;         // objects inside objects, prefab roots included
+  static constexpr size_t kMaxPrefabNesting = 16;
+  static constexpr size_t kMaxObjects = 250'000;
+
   // The ids of one file: {"ref": "door1"} in that file names scope.ids["door1"].
   struct Scope {
     std::string file;
@@ -87,6 +94,8 @@ class SceneBuilder {
   std::vector<GameObject*> tops_;
   std::set<std::string> entered_;
   std::vector<std::string> prefabsInProgress_;
+  int nesting_ = 0;
+  size_t objectsMade_ = 0;
 };
 
 }  // namespace engine

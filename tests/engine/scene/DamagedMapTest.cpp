@@ -59,7 +59,9 @@ std::string LoadError(const std::vector<std::pair<std::string, std::string>>& fi
   } catch (const DataError& e) {
     message = e.what();
   }
-  EXPECT_TRUE(world.AllObjects().empty()) << message;
+  if (!message.empty()) {
+    EXPECT_TRUE(world.AllObjects().empty()) << message;
+  }
   return message;
 }
 
@@ -169,4 +171,42 @@ TEST(DamagedScene, NumbersAPhysicsBodyCannotTakeAreRefusedWithTheirPlace) {
     EXPECT_NE(message.find(std::string("Damaged.json: ") + place), std::string::npos) << message;
     EXPECT_NE(message.find("out of range"), std::string::npos) << message;
   }
+}
+
+namespace {
+
+// A scene of one object with `depth` children inside each other.
+std::string NestedScene(int depth) {
+  std::string object = R"({"name": "Leaf"})";
+  for (int i = 0; i < depth; ++i) object = R"({"name": "Box", "children": [)" + object + "]}";
+  return R"({"objects": [)" + object + "]}";
+}
+
+// Prefabs P0 ... P<levels - 1>, each holding `copies` of the next, and a scene of one P0.
+std::vector<std::pair<std::string, std::string>> PrefabTower(int levels, int copies) {
+  std::vector<std::pair<std::string, std::string>> files{{"scenes/Damaged.json", R"({"objects": [{"prefab": "P0"}]})"}};
+  for (int i = 0; i < levels; ++i) {
+    std::string children;
+    for (int k = 0; k < copies && i + 1 < levels; ++k)
+      children += std::string(k ? ", " : "") + R"({"prefab": "P)" + std::to_string(i + 1) + "\"}";
+    files.emplace_back("prefabs/P" + std::to_string(i) + ".json", R"({"name": "P", "children": [)" + children + "]}");
+  }
+  return files;
+}
+
+}  // namespace
+
+TEST(DamagedScene, WhatOneSceneMayMakeIsBounded) {
+  const std::pair<std::vector<std::pair<std::string, std::string>>, const char*> cases[] = {
+      {{{"scenes/Damaged.json", NestedScene(20'000)}}, "nested more than 512 levels deep"},
+      {{{"scenes/Damaged.json", NestedScene(100)}}, "objects nested more than 64 deep"},
+      {PrefabTower(25, 2), "prefabs nested more than 16 deep"},
+      {PrefabTower(8, 8), "makes more than 250000 objects"},
+  };
+  for (const auto& [files, mustName] : cases) {
+    SCOPED_TRACE(mustName);
+    const std::string message = LoadError(files, "Damaged");
+    EXPECT_NE(message.find(mustName), std::string::npos) << message.substr(0, 300);
+  }
+  EXPECT_EQ(LoadError({{"scenes/Damaged.json", NestedScene(60)}}, "Damaged"), "");
 }
