@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/DataError.h"
@@ -20,6 +22,26 @@ using Json = nlohmann::ordered_json;
 struct JsonNode::Document {
   Json root;
   std::string file;
+  // Members of the larger objects by key: an ordered object finds a key by
+  // walking its members, and a table of thousands of texts is looked up once per key.
+  std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> members;
+
+  void IndexLargeObjects() {
+    std::vector<const Json*> pending{&root};
+    while (!pending.empty()) {
+      const Json* value = pending.back();
+      pending.pop_back();
+      if (value->is_object() && value->size() > kIndexedObjectSize) {
+        auto& byKey = members[value];
+        byKey.reserve(value->size());
+        for (auto it = value->begin(); it != value->end(); ++it) byKey.emplace(it.key(), &*it);
+      }
+      if (value->is_structured())
+        for (const Json& child : *value) pending.push_back(&child);
+    }
+  }
+
+  static constexpr size_t kIndexedObjectSize = 16;
 };
 
 namespace {
@@ -76,6 +98,71 @@ std::string ParseProblem(const std::string& message) {
   return colon == std::string::npos ? message : message.substr(colon + 2);
 }
 
+// Builds the ordered tree in one pass. The library's own parser finds each new key
+// by walking the members already read, which makes a table of many entries
+// quadratic; here each open object keeps its keys in a hash table while it is read.
+// A key read twice keeps its first place and its last value, as the library does.
+class OrderedTreeBuilder {
+ public:
+  OrderedTreeBuilder(Json& root, const std::string& file) : root_(root), file_(file) {}
+
+  bool null() { return Place(nullptr), true; }
+  bool boolean(bool v) { return Place(v), true; }
+  bool number_integer(Json::number_integer_t v) { return Place(v), true; }
+  bool number_unsigned(Json::number_unsigned_t v) { return Place(v), true; }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return Place(v), true; }
+  bool string(Json::string_t& v) { return Place(std::move(v)), true; }
+  bool binary(Json::binary_t& v) { return Place(Json::binary(std::move(v))), true; }
+  bool start_object(std::size_t) { return Open(Json::object()); }
+  bool start_array(std::size_t) { return Open(Json::array()); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(Json::string_t& key) {
+    Json::object_t& object = open_.back()->get_ref<Json::object_t&>();
+    const auto [at, fresh] = keys_.back().try_emplace(key, object.size());
+    if (fresh) object.Container::emplace_back(std::move(key), nullptr);
+    member_ = &(object.begin() + static_cast<std::ptrdiff_t>(at->second))->second;
+    return true;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& error) {
+    throw error;
+  }
+
+ private:
+  // Deeper than any table by far; the limit keeps whatever walks the tree off the end of the stack.
+  static constexpr size_t kMaxNesting = 512;
+
+  Json* Place(Json value) {
+    if (open_.empty()) return &(root_ = std::move(value));
+    Json& parent = *open_.back();
+    if (parent.is_array()) {
+      Json::array_t& array = parent.get_ref<Json::array_t&>();
+      array.push_back(std::move(value));
+      return &array.back();
+    }
+    return &(*member_ = std::move(value));
+  }
+  bool Open(Json container) {
+    if (open_.size() >= kMaxNesting)
+      throw DataError(file_, "", "nested more than " + std::to_string(kMaxNesting) + " levels deep");
+    open_.push_back(Place(std::move(container)));
+    keys_.emplace_back();
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    keys_.pop_back();
+    return true;
+  }
+
+  Json& root_;
+  const std::string& file_;
+  std::vector<Json*> open_;  // the containers being read, outermost first
+  std::vector<std::unordered_map<std::string, size_t>> keys_;  // for each, its keys' places
+  Json* member_ = nullptr;  // where the value after the last key goes
+};
+
 }  // namespace
 
 JsonNode::JsonNode(std::shared_ptr<const Document> doc, const void* at, std::string where)
@@ -85,12 +172,14 @@ JsonNode JsonNode::Parse(std::string_view text, const std::string& fileForErrors
   auto doc = std::make_shared<Document>();
   doc->file = fileForErrors;
   try {
-    doc->root = Json::parse(text.begin(), text.end());
+    OrderedTreeBuilder builder(doc->root, fileForErrors);
+    Json::sax_parse(text.begin(), text.end(), &builder);
   } catch (const Json::parse_error& e) {
     throw DataError(fileForErrors, LineAndColumn(text, e.byte), ParseProblem(e.what()));
   } catch (const Json::exception& e) {
     throw DataError(fileForErrors, "", e.what());
   }
+  doc->IndexLargeObjects();
   const void* root = &doc->root;
   return JsonNode(std::move(doc), root, "");
 }
@@ -100,7 +189,11 @@ JsonNode JsonNode::operator[](std::string_view key) const {
   const void* member = nullptr;
   if (value && AsJson(value).is_object()) {
     const Json& object = AsJson(value);
-    if (auto it = object.find(key); it != object.end()) member = &*it;
+    if (auto indexed = document->members.find(&object); indexed != document->members.end()) {
+      if (auto it = indexed->second.find(key); it != indexed->second.end()) member = it->second;
+    } else if (auto it = object.find(key); it != object.end()) {
+      member = &*it;
+    }
   }
   return JsonNode(document, member, std::move(where));
 }

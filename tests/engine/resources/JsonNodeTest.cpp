@@ -128,6 +128,22 @@ TEST(JsonNode, KeysAndElementsKeepFileOrder) {
   EXPECT_TRUE(list.Keys().empty());
 }
 
+TEST(JsonNode, LargeObjectsFindEveryKeyAndARepeatedKeyKeepsItsFirstPlace) {
+  std::string text = "{";
+  for (int i = 0; i < 100; ++i) text += "\"K" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+  text += R"("K7": "again", "Inner": {"a": 1, "b": 2, "a": 3}})";
+  const JsonNode root = JsonNode::Parse(text, "big.json");
+  EXPECT_EQ(root.Size(), 101u);
+  EXPECT_EQ(root["K99"].ToInt(), 99);
+  EXPECT_EQ(root["K7"].Text(), "again");
+  EXPECT_EQ(root.Keys()[7], "K7");
+  EXPECT_TRUE(root["K100"].IsNull());
+  EXPECT_THAT(root["Inner"].Keys(), ElementsAre("a", "b"));
+  EXPECT_EQ(root["Inner"]["a"].ToInt(), 3);
+  EXPECT_THAT(ErrorOf([] { JsonNode::Parse(std::string(600, '[') + std::string(600, ']'), "deep.json"); }),
+              HasSubstr("deep.json: nested more than"));
+}
+
 TEST(JsonNode, NodesKeepTheirDocumentAlive) {
   JsonNode music;
   {
