@@ -74,15 +74,6 @@ std::string HudLine(const engine::World& world) {
   return line;
 }
 
-// An input file whole: a route or touches by frame.
-std::string ReadInputFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw engine::DataError(path, "", "cannot open input file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 int Runner::Run() {
@@ -125,7 +116,8 @@ int Runner::RunChecked() {
   std::optional<engine::ScriptedInputSource> script;
   std::optional<HeroRouteInput> route;
   if (!o.inputFile.empty()) {
-    const std::string text = ReadInputFile(o.inputFile);
+    // An input file whole: a route or touches by frame.
+    const std::string text = engine::ScriptedInputSource::ReadWholeFile(o.inputFile);
     if (HeroRouteInput::HasRoute(text)) route.emplace(text, o.inputFile);
     else script = engine::ScriptedInputSource::Parse(text, o.inputFile);
   }

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/RecordingInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -35,13 +36,28 @@ TEST(ScriptedInput, TapHoldAndBackReachTheInputOnTheirFrames) {
 }
 
 TEST(ScriptedInput, BadLinesNameTheFileAndLine) {
-  for (const char* text : {"x tap\n", "3 jump\n", "3 hold\n", "3 tap 10\n", "3 tap 1 2 3\n", "screen 0 5\n"}) {
+  for (const char* text : {"x tap\n", "3 jump\n", "3 hold\n", "3 tap 10\n", "3 tap 1 2 3\n", "screen 0 5\n",
+                           // Extra words, fields that are not numbers, frames past any run.
+                           "3 back now\n", "3 submit 1\n", "3 focus on please\n", "3 nav left left\n", "screen 800 600 96 x\n",
+                           "3 tap abc\n", "3 tap 10 abc\n", "3 down 1e39 2\n", "3 move nan 2\n", "3x tap\n", "-3 tap\n",
+                           "3 hold 2x\n", "screen 800 600 fast\n", "screen 800x600\n", "99999999999999999999 tap\n",
+                           "216001 tap\n", "200000 hold 20000\n"}) {
     try {
       ScriptedInputSource::Parse(std::string("# ok\n") + text, "level.input");
       ADD_FAILURE() << "accepted: " << text;
     } catch (const DataError& e) {
       EXPECT_NE(std::string(e.what()).find("level.input: line 2"), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(ScriptedInput, AFolderIsNoInputFile) {
+  testsupport::TempFolder folder;
+  try {
+    ScriptedInputSource::Load(folder.path.string());
+    ADD_FAILURE() << "a folder was read as an empty replay";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
   }
 }
 

@@ -1,9 +1,15 @@
 #include "engine/input/ScriptedInputSource.h"
 
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "engine/core/DataError.h"
+#include "engine/core/TextExcerpt.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -37,92 +43,116 @@ ScriptedInputSource ScriptedInputSource::Parse(const std::string& text, const st
   while (std::getline(lines, line)) {
     ++lineNo;
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::istringstream in(line);
-    std::string first;
-    if (!(in >> first)) continue;
+    std::vector<std::string> words;
+    {
+      std::istringstream in(line);
+      for (std::string word; in >> word;) words.push_back(std::move(word));
+    }
+    if (words.empty()) continue;
     auto fail = [&](const std::string& what) -> DataError {
-      return DataError(file, "line " + std::to_string(lineNo), what + " in \"" + line + "\"");
+      return DataError(file, "line " + std::to_string(lineNo), what + " in \"" + TextExcerpt::Of(line, kQuotedLine) + "\"");
     };
+    // Each word is read whole: "12x", "1e99" or "nan" is not a number here.
+    size_t next = 0;
+    auto word = [&]() -> const std::string* { return next < words.size() ? &words[next++] : nullptr; };
+    auto number = [&](const std::string* w, float& out) {
+      if (!w) return false;
+      const auto [end, error] = std::from_chars(w->data(), w->data() + w->size(), out);
+      return error == std::errc() && end == w->data() + w->size() && std::isfinite(out);
+    };
+    auto whole = [&](const std::string* w, std::uint64_t& out) {
+      if (!w) return false;
+      const auto [end, error] = std::from_chars(w->data(), w->data() + w->size(), out);
+      return error == std::errc() && end == w->data() + w->size();
+    };
+    auto finish = [&] {
+      if (next < words.size()) throw fail("unexpected \"" + TextExcerpt::Of(words[next], kQuotedLine) + "\"");
+    };
+
+    const std::string& first = *word();
     if (first == "screen") {
-      int w = 0, h = 0;
+      std::uint64_t w = 0, h = 0;
       float dpi = 96;
-      if (!(in >> w >> h) || w <= 0 || h <= 0) throw fail("expected: screen <width> <height> [dpi]");
-      if (!(in >> dpi)) dpi = 96;
-      script.SetScreen(w, h, dpi);
+      if (!whole(word(), w) || !whole(word(), h) || w == 0 || h == 0 || w > kMaxScreenSide || h > kMaxScreenSide)
+        throw fail("expected: screen <width> <height> [dpi]");
+      if (const std::string* d = word(); d && (!number(d, dpi) || dpi <= 0)) throw fail("the dpi must be a positive number");
+      finish();
+      script.SetScreen(int(w), int(h), dpi);
       continue;
     }
     std::uint64_t frame = 0;
-    try {
-      size_t used = 0;
-      long long f = std::stoll(first, &used);
-      if (used != first.size() || f < 0) throw fail("bad frame number");
-      frame = std::uint64_t(f);
-    } catch (const std::logic_error&) {
-      throw fail("expected a frame number or \"screen\"");
-    }
-    std::string verb;
-    if (!(in >> verb)) throw fail("missing event");
+    if (!whole(&first, frame)) throw fail("expected a frame number or \"screen\"");
+    if (frame > kMaxFrame) throw fail("frame " + first + " is past the last a replay may have (" + std::to_string(kMaxFrame) + ")");
+    const std::string* verbWord = word();
+    if (!verbWord) throw fail("missing event");
+    const std::string& verb = *verbWord;
     auto readPosition = [&](Event& e) {
-      float x, y;
-      if (in >> x) {
-        if (!(in >> y)) throw fail("a position needs x and y");
-        e.centred = false;
-        e.position = {x, y, 0};
-      }
+      if (next == words.size()) return;
+      float x = 0, y = 0;
+      if (!number(word(), x) || !number(word(), y)) throw fail("a position is two numbers, x and y");
+      e.centred = false;
+      e.position = {x, y, 0};
     };
     Event e{frame, Kind::Down, true, {}};
     if (verb == "down" || verb == "up" || verb == "tap") {
       readPosition(e);
       e.kind = verb == "up" ? Kind::Up : Kind::Down;
+      finish();
       script.Add(e);
       if (verb == "tap") script.Add({frame + 1, Kind::Up, e.centred, e.position});
     } else if (verb == "hold") {
-      long long n = 0;
-      if (!(in >> n) || n < 1) throw fail("expected: hold <frames> [x y]");
+      std::uint64_t n = 0;
+      if (!whole(word(), n) || n < 1 || n > kMaxFrame - frame) throw fail("expected: hold <frames> [x y]");
       readPosition(e);
+      finish();
       script.Add(e);
-      script.Add({frame + std::uint64_t(n), Kind::Up, e.centred, e.position});
+      script.Add({frame + n, Kind::Up, e.centred, e.position});
     } else if (verb == "move") {
       e.kind = Kind::Move;
       readPosition(e);
       if (e.centred) throw fail("move needs x and y");
+      finish();
       script.Add(e);
-    } else if (verb == "back") {
-      e.kind = Kind::Back;
+    } else if (verb == "back" || verb == "submit") {
+      e.kind = verb == "back" ? Kind::Back : Kind::Submit;
+      finish();
       script.Add(e);
     } else if (verb == "focus") {
-      std::string state;
-      in >> state;
-      if (state != "on" && state != "off") throw fail("expected: focus on|off");
-      e.kind = state == "on" ? Kind::FocusOn : Kind::FocusOff;
+      const std::string* state = word();
+      if (!state || (*state != "on" && *state != "off")) throw fail("expected: focus on|off");
+      e.kind = *state == "on" ? Kind::FocusOn : Kind::FocusOff;
+      finish();
       script.Add(e);
     } else if (verb == "nav") {
-      std::string direction;
-      in >> direction;
-      if (direction == "left") e.kind = Kind::NavLeft;
-      else if (direction == "right") e.kind = Kind::NavRight;
-      else if (direction == "up") e.kind = Kind::NavUp;
-      else if (direction == "down") e.kind = Kind::NavDown;
+      const std::string* direction = word();
+      const std::string d = direction ? *direction : "";
+      if (d == "left") e.kind = Kind::NavLeft;
+      else if (d == "right") e.kind = Kind::NavRight;
+      else if (d == "up") e.kind = Kind::NavUp;
+      else if (d == "down") e.kind = Kind::NavDown;
       else throw fail("expected: nav left|right|up|down");
-      script.Add(e);
-    } else if (verb == "submit") {
-      e.kind = Kind::Submit;
+      finish();
       script.Add(e);
     } else {
-      throw fail("unknown event \"" + verb + "\"");
+      throw fail("unknown event \"" + TextExcerpt::Of(verb, kQuotedLine) + "\"");
     }
-    std::string rest;
-    if (in >> rest) throw fail("unexpected \"" + rest + "\"");
   }
   return script;
 }
 
 ScriptedInputSource ScriptedInputSource::Load(const std::string& path) {
+  return Parse(ReadWholeFile(path), path);
+}
+
+std::string ScriptedInputSource::ReadWholeFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw DataError(path, "", "is a folder, not an input file");
   std::ifstream f(path, std::ios::binary);
   if (!f) throw DataError(path, "", "cannot open input file");
   std::ostringstream s;
   s << f.rdbuf();
-  return Parse(s.str(), path);
+  if (f.bad()) throw DataError(path, "", "cannot read input file");
+  return s.str();
 }
 
 void ScriptedInputSource::Add(Event event) { events_.emplace(event.frame, event); }

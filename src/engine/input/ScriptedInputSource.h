@@ -22,9 +22,13 @@ namespace engine {
 //   <frame> submit            the menu submit key (presses the focused widget)
 //   <frame> focus on|off      the application comes back / goes to the background
 //   screen <w> <h> [dpi]      screen size (before any event; default 1280 720 96)
-// Frames count from 0, the first frame of the run.
+// Frames count from 0, the first frame of the run, up to kMaxFrame. Every word
+// is read whole; anything else on a line is refused with its line number.
 class ScriptedInputSource final : public InputSource {
  public:
+  // An hour at 60 frames a second: a replay never runs longer than this.
+  static constexpr std::uint64_t kMaxFrame = 60 * 60 * 60;
+  static constexpr std::uint64_t kMaxScreenSide = 16384;
   enum class Kind { Down, Up, Move, Back, FocusOn, FocusOff, NavLeft, NavRight, NavUp, NavDown, Submit };
   struct Event {
     std::uint64_t frame;
@@ -37,6 +41,8 @@ class ScriptedInputSource final : public InputSource {
   // Throws DataError naming the file and line for anything it cannot read.
   static ScriptedInputSource Parse(const std::string& text, const std::string& fileForErrors);
   static ScriptedInputSource Load(const std::string& path);
+  // A whole input file; a folder, or a file that cannot be read, is a DataError.
+  static std::string ReadWholeFile(const std::string& path);
 
   void Add(Event event);
   void SetScreen(int width, int height, float dpi) { width_ = width, height_ = height, dpi_ = dpi; }
@@ -49,6 +55,7 @@ class ScriptedInputSource final : public InputSource {
   std::string ToText() const;
 
  private:
+  static constexpr size_t kQuotedLine = 80;  // bytes of a bad line shown in a message
   std::multimap<std::uint64_t, Event> events_;
   int width_ = 1280, height_ = 720;
   float dpi_ = 96;
