@@ -46,6 +46,16 @@ std::filesystem::path CheckedRelative(std::string_view relativePath) {
   return path;
 }
 
+bool LeadsInside(const std::filesystem::path& root, const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::path realRoot = std::filesystem::canonical(root, error);
+  if (error) return false;
+  const std::filesystem::path realFile = std::filesystem::canonical(file, error);
+  if (error) return false;
+  const auto [rootEnd, fileAt] = std::mismatch(realRoot.begin(), realRoot.end(), realFile.begin(), realFile.end());
+  return rootEnd == realRoot.end();
+}
+
 }  // namespace
 
 Resources::Resources(std::vector<std::filesystem::path> searchRoots) : roots(std::move(searchRoots)) {}
@@ -88,6 +98,9 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view relativePa
     std::filesystem::path candidate = root / relative;
     std::error_code error;
     if (std::filesystem::is_regular_file(candidate, error)) {
+      // The text stays below the root; the file it leads to must as well, through any link.
+      if (!LeadsInside(root, candidate))
+        throw DataError(candidate.string(), "", "leads outside the assets folder " + root.string() + " (a symbolic link?)");
       std::lock_guard lock(found->mutex);
       found->paths.emplace(key, candidate);
       return candidate;

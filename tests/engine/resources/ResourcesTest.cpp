@@ -9,6 +9,7 @@
 
 #include "engine/core/DataError.h"
 #include "engine/resources/Resources.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using ::testing::HasSubstr;
@@ -51,6 +52,23 @@ TEST(Resources, NamesReachingOutsideTheRootsAreRefused) {
     EXPECT_THROW(resources.Find(name), DataError) << name;
     EXPECT_THROW(resources.ReadText(name), DataError) << name;
   }
+}
+
+TEST(Resources, ALinkInsideTheAssetsLeadingOutsideIsRefused) {
+  testsupport::TempFolder folder;
+  const fs::path root = folder.path / "assets", outside = folder.path / "secret.txt";
+  fs::create_directories(root / "data");
+  std::ofstream(outside) << "not an asset";
+  std::ofstream(root / "data" / "Real.txt") << "an asset";
+  fs::create_symlink(outside, root / "data" / "Escape.txt");
+  fs::create_directory_symlink(folder.path, root / "up");
+  fs::create_symlink(root / "data" / "Real.txt", root / "data" / "Alias.txt");
+  const Resources resources({root});
+  for (const char* name : {"data/Escape.txt", "up/secret.txt"}) {
+    EXPECT_THROW(resources.Find(name), DataError) << name;
+    EXPECT_THROW(resources.ReadText(name), DataError) << name;
+  }
+  EXPECT_EQ(resources.ReadText("data/Alias.txt"), "an asset");  // a link that stays inside is fine
 }
 
 TEST(Resources, TextComesBackByteForByte) {
