@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS  ?=
 LEVELS ?=
 
-.PHONY: run test build setup bench clean levels install package
+.PHONY: run test build setup bench clean levels install package sanitize fuzz
 
 setup:
 	@scripts/setup.sh
@@ -25,6 +25,25 @@ levels: build
 
 bench: build
 	@./$(BUILD)/engine_bench
+
+# The suite and every level's solution under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: setup
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUBBO_SANITIZE=ON >/dev/null
+	@cmake --build build-sanitize -j $(JOBS)
+	@cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest --output-on-failure -j $(JOBS) -E '^fuzz\.'
+
+# Each fuzz target for FUZZ_SECONDS over its seed corpus (needs clang); new inputs go to build-fuzz/corpus.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= map_loader scene_loader data_tables replay_reader store
+fuzz: setup
+	@command -v clang++ >/dev/null || { echo "fuzz: needs clang (apt-get install clang)"; exit 1; }
+	@CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUBBO_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do mkdir -p build-fuzz/corpus/$$t && echo "fuzz: $$t for $(FUZZ_SECONDS) s" && \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ./build-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) \
+	  -timeout=20 -rss_limit_mb=3072 -artifact_prefix=build-fuzz/ -dict=fuzz/$$t.dict build-fuzz/corpus/$$t fuzz/corpus/$$t \
+	  2>build-fuzz/$$t.log || { tail -40 build-fuzz/$$t.log; exit 1; }; done
 
 clean:
 	rm -rf $(BUILD)

@@ -166,7 +166,8 @@ TEST(JsonNode, ParseErrorsGiveFileLineAndColumn) {
       {"// no comments\n{}", "bad.json: line 1, column 1: "},
   };
   for (const auto& [text, start] : cases) {
-    const std::string error = ErrorOf([&] { JsonNode::Parse(text, "bad.json"); });
+    const std::string& bad = text;  // clang 14 cannot capture a structured binding
+    const std::string error = ErrorOf([&] { JsonNode::Parse(bad, "bad.json"); });
     EXPECT_TRUE(error.starts_with(start)) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
