@@ -65,6 +65,7 @@
 #include "game/ui/MenuLabel.h"
 #include "game/ui/MenuLabel2.h"
 #include "game/ui/MenuLevelContainer.h"
+#include "game/ui/MenuWorldLook.h"
 #include "game/ui/StarCounterLabel.h"
 #include "game/ui/SystemManager.h"
 #include "game/ui/TimedSceneChange.h"
@@ -135,6 +136,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MenuDialog2>("MenuDialog2");
   registry.Register<DialogAndroidFix>("DialogAndroidFix");
   registry.Register<MenuLevelContainer>("MenuLevelContainer");
+  registry.Register<MenuWorldLook>("MenuWorldLook");
   registry.Register<MenuDifficultyContainer>("MenuDifficultyContainer");
   registry.Register<StarCounterLabel>("StarCounterLabel");
   registry.Register<CandyCounterLabel>("CandyCounterLabel");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/render/Camera.h"
@@ -53,12 +54,14 @@ void WorldLook::Start() {
   Apply(shownWorld);
 }
 
-engine::JsonNode WorldLook::Entry(int which) const {
-  const engine::Resources* resources = world().GetServices().resources;
-  if (!resources) FailData("the world has no resources to read " + worldsFile + " from");
+engine::JsonNode WorldLook::Entry(int which) const { return ReadEntry(world(), worldsFile, which); }
+
+engine::JsonNode WorldLook::ReadEntry(const engine::World& world, const std::string& worldsFile, int which) {
+  const engine::Resources* resources = world.GetServices().resources;
+  if (!resources) throw engine::DataError(worldsFile, "", "no resources to read it from");
   const engine::JsonNode worlds = engine::JsonNode::Parse(resources->ReadText(worldsFile), worldsFile)["worlds"];
   const engine::JsonNode entry = worlds[size_t(which - 1)];
-  if (!entry.IsObject()) FailData(worldsFile + " has no entry for world " + std::to_string(which));
+  if (!entry.IsObject()) throw engine::DataError(worldsFile, "worlds", "no entry for world " + std::to_string(which));
   return entry;
 }
 

@@ -38,6 +38,7 @@ class WorldLook : public Base {
   static int WorldOfLevel(int levelId);
   // The entry of world 1-4 from the worlds file; a DataError when it has none.
   engine::JsonNode Entry(int world) const;
+  static engine::JsonNode ReadEntry(const engine::World& world, const std::string& worldsFile, int which);
   // Puts the world's look on the scene as it is now.
   void Apply(int world);
 

@@ -63,6 +63,8 @@ const std::vector<Picture>& Pictures() {
       {"backgrounds/Sky3", 16.0f / 9, LinearTopToBottom("#120a10", "#2e1a22")},
       {"backgrounds/Sky4", 16.0f / 9, LinearTopToBottom("#1d1236", "#4b3579")},
       {"ui/Sky01", 16.0f / 9, LinearTopToBottom("#7cc7f5", "#c9ecff", false)},
+      {"ui/Sky02", 16.0f / 9, {{0.5f, 0.02f, "#a79a92", "#e6d5c3", 0.02f, 1}, {0.5f, 0.3f, "#a79a92", "#e6d5c3", 0.3f, 1}}},
+      {"ui/Sky03", 16.0f / 9, {{0.5f, 0.3f, "#120a10", "#2e1a22", 0.3f, 1}, {0.1f, 0.5f, "#120a10", "#2e1a22", 0.5f, 1}}},
       {"ui/SkyNight", 16.0f / 9, LinearTopToBottom("#1d1236", "#4b3579", false)},
       // The level pages: the sky shows between the frame and the scenery.
       {"ui/WorldPage1", 2000.0f / 1200, {{0.5f, 0.08f, "#7cc7f5", "#d4f0ff", 0.05f, 1}, {0.5f, 0.5f, "#7cc7f5", "#d4f0ff", 0.49f, 1}}},

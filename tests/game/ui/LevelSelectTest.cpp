@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "engine/core/Color.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "game/ui/MenuButton.h"
 #include "game/ui/MenuLevelContainer.h"
 #include "MenuTestWorld.h"
@@ -150,6 +153,51 @@ TEST_F(LevelSelect, TappingAnOpenLevelStartsItAndALockedOneDoesNothing) {
   Tap(Button(1));
   EXPECT_EQ(Params().GetLevelId(), 1);
   EXPECT_EQ(Ui().GetLoadedScene(), "Level01");
+}
+
+// Each world's page wears that world's look: its sky behind the page, the
+// camera's clear colour, level buttons and paging buttons in its accent, and
+// text that reads on its sky.
+struct WorldLookCase {
+  int page;
+  const char* backdrop;
+  const char* clearColour;
+  const char* levelButton;
+  const char* arrow;
+  bool lightInk;
+};
+
+TEST_F(LevelSelect, EachWorldsPageWearsThatWorldsLook) {
+  const WorldLookCase cases[] = {{1, "ui/Sky01", "#9fd8ff", "ui/LevelButton", "ui/ArrowRight", false},
+                                 {2, "ui/Sky02", "#cdbfb4", "ui/LevelButton2", "ui/ArrowRight2", false},
+                                 {3, "ui/Sky03", "#22131c", "ui/LevelButton3", "ui/ArrowRight3", true},
+                                 {4, "ui/SkyNight", "#2d1e4f", "ui/LevelButton4", "ui/ArrowRight4", true}};
+  const auto expectLook = [this](const WorldLookCase& c, const std::string& when) {
+    EXPECT_EQ(SpriteOf(Named("Background")), c.backdrop) << when;
+    engine::Color clear;
+    ASSERT_TRUE(engine::Color::FromHex(c.clearColour, clear));
+    EXPECT_EQ(world.Render().MainCamera()->backgroundColor, clear) << when;
+    EXPECT_EQ(world.FindWithTag("RightButton")->GetComponent<engine::UIButton>()->NormalSprite(), c.arrow) << when;
+    const engine::Color ink = Named("Title").GetComponent<engine::TextLabel>()->GetColor();
+    EXPECT_EQ(ink.r + ink.g + ink.b > 1.5f, c.lightInk) << when;
+  };
+  std::vector<int> unlock(50, 0);
+  SetStored("UNLOCK", List(unlock));
+  for (const WorldLookCase& c : cases) {
+    Open([&] { Params().SetLevelId((c.page - 1) * 15 + 1); });
+    expectLook(c, "opened on page " + std::to_string(c.page));
+    // Every page's buttons keep their own world's accent, whichever page shows.
+    for (const WorldLookCase& other : cases)
+      EXPECT_EQ(Button((other.page - 1) * 15 + 2).GetComponent<engine::UIButton>()->NormalSprite(), other.levelButton)
+          << "page " << other.page << " seen from page " << c.page;
+  }
+  // Paging back from the last page: each page's look as soon as it is asked for.
+  for (int page = 3; page >= 1; --page) {
+    Actions().PerformAction("SelectLeft", 0);
+    Frames(1);
+    expectLook(cases[page - 1], "paged back to " + std::to_string(page));
+    Frames(20);
+  }
 }
 
 }  // namespace
