@@ -3,12 +3,18 @@
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PrefabRef.h"
+#include "engine/scene/AssetJsonCache.h"
 #include "engine/scene/SceneBuilder.h"
 
 namespace engine {
 
+JsonSceneLoader::JsonSceneLoader(const Resources& resources)
+    : assets_(std::make_unique<AssetJsonCache>(resources)) {}
+
+JsonSceneLoader::~JsonSceneLoader() = default;
+
 void JsonSceneLoader::LoadScene(World& world, const std::string& name) {
-  SceneBuilder builder(world, assets_);
+  SceneBuilder builder(world, *assets_);
   try {
     builder.AddScene(name);
     builder.ApplyFields();
@@ -20,7 +26,7 @@ void JsonSceneLoader::LoadScene(World& world, const std::string& name) {
 }
 
 GameObject& JsonSceneLoader::Instantiate(World& world, const PrefabRef& prefab, Transform* parent) {
-  SceneBuilder builder(world, assets_);
+  SceneBuilder builder(world, *assets_);
   try {
     GameObject& root = builder.AddPrefab(prefab.Name(), nullptr, "prefab \"" + prefab.Name() + "\"", "");
     builder.ApplyFields();
@@ -33,9 +39,9 @@ GameObject& JsonSceneLoader::Instantiate(World& world, const PrefabRef& prefab, 
 }
 
 bool JsonSceneLoader::HasScene(const std::string& name) const {
-  return assets_.Exists("scenes/" + name + ".json") || assets_.Exists("levels/" + name + ".tmj");
+  return assets_->Exists("scenes/" + name + ".json") || assets_->Exists("levels/" + name + ".tmj");
 }
 
-bool JsonSceneLoader::HasPrefab(const std::string& name) const { return assets_.Exists("prefabs/" + name + ".json"); }
+bool JsonSceneLoader::HasPrefab(const std::string& name) const { return assets_->Exists("prefabs/" + name + ".json"); }
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 
-#include "engine/scene/AssetJsonCache.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
 
+class AssetJsonCache;
 class Resources;
 
 // Builds scenes and templates from the data files under assets/ (found through
@@ -144,7 +145,8 @@ class Resources;
 class JsonSceneLoader final : public SceneLoader {
  public:
   // The resources must outlive the loader. Parsed files are kept for later loads.
-  explicit JsonSceneLoader(const Resources& resources) : assets_(resources) {}
+  explicit JsonSceneLoader(const Resources& resources);
+  ~JsonSceneLoader() override;
 
   void LoadScene(World& world, const std::string& name) override;
   GameObject& Instantiate(World& world, const PrefabRef& prefab, Transform* parent) override;
@@ -153,7 +155,8 @@ class JsonSceneLoader final : public SceneLoader {
   bool HasPrefab(const std::string& name) const;
 
  private:
-  AssetJsonCache assets_;
+  // Behind a pointer: the parsed files' type stays out of the loader's users.
+  std::unique_ptr<AssetJsonCache> assets_;
 };
 
 }  // namespace engine

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "SceneTestSupport.h"
 #include "engine/core/DataError.h"
+#include "engine/scene/JsonPatch.h"
 #include "support/TempFolder.h"
 
 using namespace scene_test;
-using nlohmann::json;
 
 namespace {
 
@@ -28,7 +26,10 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-json Level01() { return json::parse(ReadFile(FixtureRoot() / "levels" / "Level01.tmj")); }
+std::string Level01() { return ReadFile(FixtureRoot() / "levels" / "Level01.tmj"); }
+
+// The fixture level with `patch` applied, indented by `indent` (-1: on one line).
+std::string Patched(const std::string& patch, int indent = -1) { return JsonPatch::Apply(Level01(), patch, indent); }
 
 bool IsUtf8(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
@@ -121,7 +122,7 @@ TEST(DamagedMap, EachMissingOrMistypedKeyIsOneLineNamingThePlace) {
   for (const MapDamage& c : kMapDamage) {
     SCOPED_TRACE(c.patch);
     const std::string message =
-        LoadError({{"levels/Damaged.tmj", Level01().patch(json::parse(c.patch)).dump(1)}}, "Damaged");
+        LoadError({{"levels/Damaged.tmj", Patched(c.patch, 1)}}, "Damaged");
     ASSERT_FALSE(message.empty()) << "loaded without error";
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     EXPECT_NE(message.find("Damaged.tmj"), std::string::npos) << message;
@@ -130,7 +131,7 @@ TEST(DamagedMap, EachMissingOrMistypedKeyIsOneLineNamingThePlace) {
 }
 
 TEST(DamagedMap, ANumberBeyondADoubleIsNamedWithItsLine) {
-  std::string text = Level01().dump(1);
+  std::string text = Patched("[]", 1);
   const std::string key = "\"tilewidth\": 16";
   text.replace(text.rfind(key), key.size(), "\"tilewidth\": 1e400");
   const std::string message = LoadError({{"levels/Damaged.tmj", text}}, "Damaged");
@@ -141,20 +142,21 @@ TEST(DamagedMap, ANumberBeyondADoubleIsNamedWithItsLine) {
 TEST(DamagedMap, ALongNonAsciiTextIsCutBetweenCharacters) {
   std::string wide = "a";  // so that a cut after an even number of bytes falls inside a character
   for (int i = 0; i < 60; ++i) wide += "\xC3\xA9";  // é
-  json map = Level01();
-  map["layers"][2]["objects"][0]["x"] = wide;
-  const std::string message = LoadError({{"levels/Damaged.tmj", map.dump()}}, "Damaged");
+  const std::string map = Patched(R"([{"op": "replace", "path": "/layers/2/objects/0/x", "value": ")" + wide + R"("}])");
+  const std::string message = LoadError({{"levels/Damaged.tmj", map}}, "Damaged");
   EXPECT_NE(message.find("object 1 \"Entry\".x: expected a number, got the text \"a\xC3\xA9"), std::string::npos) << message;
   EXPECT_NE(message.find("...\""), std::string::npos) << message;
   EXPECT_TRUE(IsUtf8(message)) << message;
 }
 
 TEST(DamagedMap, DeeplyNestedGroupLayersAreRefused) {
-  json map = Level01();
-  json group = map["layers"];
-  for (int i = 0; i < 40; ++i) group = json::array({{{"type", "group"}, {"name", "g"}, {"layers", group}}});
-  map["layers"] = group;
-  const std::string message = LoadError({{"levels/Damaged.tmj", map.dump()}}, "Damaged");
+  // Forty times: the layers moved into one group layer, which becomes the only layer.
+  std::string wrap = "[";
+  for (int i = 0; i < 40; ++i)
+    wrap += std::string(i ? ", " : "") + R"({"op": "add", "path": "/g", "value": {"type": "group", "name": "g"}},)" +
+            R"({"op": "move", "from": "/layers", "path": "/g/layers"}, {"op": "add", "path": "/layers", "value": []},)" +
+            R"({"op": "move", "from": "/g", "path": "/layers/0"})";
+  const std::string message = LoadError({{"levels/Damaged.tmj", Patched(wrap + "]")}}, "Damaged");
   EXPECT_NE(message.find("layer groups nested more than"), std::string::npos) << message;
 }
 
