@@ -1,7 +1,15 @@
 #pragma once
+#include "engine/core/ObjectRef.h"
 #include "game/core/Base.h"
 
+namespace engine {
+struct Contact;
+}  // namespace engine
+
 namespace game {
+
+class GameManager;
+class PlayerManager;
 
 // A component that the level controller (GameManager) pauses, shifts and resets
 // together with the rest of the level. Every level-object kind derives from it
@@ -27,6 +35,25 @@ class LevelObject : public Base {
   // implements it as its own Reset(true): one marked to be destroyed at reset
   // removes itself.
   virtual void Reset();
+
+  // What the hero's touch does, to this object and to the hero: one of the
+  // hero's own colliders entered this object's trigger (OnHeroTrigger) or hit
+  // its body (OnHeroCollision). The hero's contact dispatch forwards here after
+  // the physics step, so both may change the world. A kind that reacts only
+  // in some of the hero's states (not while it teleports, say) checks them here.
+  virtual void OnHeroTrigger(PlayerManager& hero);
+  virtual void OnHeroCollision(PlayerManager& hero, const engine::Contact& contact);
+
+ protected:
+  // The level controller of the scene (the object tagged "GameManager"), looked
+  // up at the first call; none in a scene without one.
+  GameManager* LevelController() const;
+  // Whether the level is paused; never in a scene without a level controller.
+  bool LevelPaused() const;
+
+ private:
+  mutable engine::Ref<GameManager> levelController;
+  mutable bool levelControllerLooked = false;
 };
 
 }  // namespace game

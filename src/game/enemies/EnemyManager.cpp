@@ -9,6 +9,7 @@
 #include "game/core/LevelHero.h"
 #include "game/enemies/Boss04Manager.h"
 #include "game/objects/BombManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -299,6 +300,34 @@ void EnemyManager::Reset(bool canDestroy) {
     StopFollowing(false);
   }
   UpdateSpriteDirection();
+}
+
+void EnemyManager::OnHeroTrigger(PlayerManager& hero) {
+  if (hero.Teleporting()) return;
+  const bool bossLinked = enemyType == EnemyType::boss;
+  if (hero.playerState == PlayerState::attack || (hero.prevState == PlayerState::attack && hero.canAttack)) {
+    if (bossLinked) {
+      HitBoss();
+    } else {
+      Kill(true);
+      hero.IncreaseBugsKilled();
+    }
+    LevelController()->IncreaseScore(heroScore);
+  } else if (!bossLinked) {
+    hero.Hit(1, false);
+  }
+  hero.SetCanAttack(false);  // no dive until the touch is released
+}
+
+void EnemyManager::OnHeroCollision(PlayerManager& hero, const engine::Contact& /*contact*/) {
+  if (hero.Teleporting()) return;
+  if (hero.playerState == PlayerState::attack || hero.prevState == PlayerState::attack) {
+    Kill(true);
+    LevelController()->IncreaseScore(heroScore);
+    hero.IncreaseBugsKilled();
+  } else {
+    hero.Hit(1, false);
+  }
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/PrefabRef.h"
 #include "engine/core/Vec3.h"
-#include "game/core/LevelObject.h"
+#include "game/core/LevelEnemy.h"
 
 namespace engine {
 class Animator;
@@ -41,7 +41,7 @@ class LevelHero;
 //
 // An enemy keeps no timers; the level controller pauses and resets every
 // object tagged "Enemy" (Reset() is Reset(true)).
-class EnemyManager : public LevelObject {
+class EnemyManager : public LevelEnemy {
  public:
   // --- fixed follower tuning ---
   static constexpr float followDistance = 20;     // units: farther than this, a follower stands still
@@ -52,6 +52,8 @@ class EnemyManager : public LevelObject {
   static constexpr float arrivalSqrDistance = 1e-10f;
   static constexpr const char* followerIdleState = "EnemyFollower";
   static constexpr const char* followerFollowState = "EnemyFollowerFollow";
+
+  static constexpr float heroScore = 2000;  // points for the hero's kill (or hit, on a boss-linked one)
 
   // --- scene data ---
   engine::ObjectRef bullseye;           // target marker (SpriteRenderer, Animator)
@@ -79,8 +81,15 @@ class EnemyManager : public LevelObject {
   void OnTriggerEnter(const engine::Contact& contact) override;
   void OnCollisionEnter(const engine::Contact& contact) override;
 
-  void ShowBullseye();
-  void HideBullseye();
+  bool Targetable() const override { return isAlive && harm != OnOff::off; }
+  void ShowBullseye() override;
+  void HideBullseye() override;
+  // The hero's collider entered the trigger (most enemies), or its body hit the
+  // enemy's: a diving hero kills it (a boss-linked one passes the hit on to its
+  // boss) and scores; otherwise it costs the hero a life. The trigger contact
+  // then allows no dive until the touch is released.
+  void OnHeroTrigger(PlayerManager& hero) override;
+  void OnHeroCollision(PlayerManager& hero, const engine::Contact& contact) override;
   bool BullseyeShown() const;
   // `playerCollision`: the hero's attack killed it (an exploder then blasts and
   // hurts the hero by one hit); false for bombs and lava (smoke only).

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -66,5 +67,11 @@ void BombManager::SetPause(bool state) {
 }
 
 void BombManager::Reset() { world().Destroy(gameObject()); }
+
+void BombManager::OnHeroCollision(PlayerManager& hero, const engine::Contact& /*contact*/) {
+  if (hero.Teleporting()) return;
+  Explode();
+  hero.Hit(1, false);
+}
 
 }  // namespace game

@@ -17,7 +17,7 @@ class GameManager;
 // A dropped bomb, tag "Bomb", made by a BombGenManager. It falls under its own
 // pull (a force of `gravity` every unpaused physics step, on top of whatever
 // its Rigidbody's settings do), rolls where physics takes it, and explodes when
-// what it meets asks it to (the hero, enemies, bosses call Explode) or when it
+// what it meets asks it to (the hero's touch, enemies, bosses call Explode) or when it
 // meets another bomb. An exploded bomb stays, invisible and intangible, and
 // keeps falling until a level reset destroys it.
 //
@@ -43,6 +43,8 @@ class BombManager : public LevelObject {
   // An explosion effect at the bomb; collider, renderer and light switched off.
   // Again on an exploded bomb: only another effect.
   void Explode();
+  // The hero's body hit it: it explodes and costs the hero a life.
+  void OnHeroCollision(PlayerManager& hero, const engine::Contact& contact) override;
   // true: light frozen, velocity kept aside, body kinematic; false: the reverse.
   // The spin is not kept.
   void SetPause(bool state) override;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "game/core/GameManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -36,5 +37,11 @@ void BumperManager::StopBump() {
 void BumperManager::SetPause(bool /*state*/) {}
 
 void BumperManager::FixTimes(float increment) { bumpEndTime += increment; }
+
+void BumperManager::OnHeroTrigger(PlayerManager& hero) {
+  if (hero.Teleporting()) return;
+  StartBump();
+  hero.Bump(orientation);
+}
 
 }  // namespace game

@@ -11,15 +11,14 @@ namespace game {
 class GameManager;
 
 // A springy mushroom (vertical) or side pad (horizontal), tag "Bumper". The
-// hero does the bouncing when it enters the trigger (it reads `orientation`
-// and calls StartBump); the bumper only shows the bump ("BumperBump") for
-// bumpDuration seconds of unpaused time, then rests ("BumperStop"). A new
-// touch during a bump starts it over.
+// hero entering the trigger is launched by `orientation` (OnHeroTrigger); the
+// bumper shows the bump ("BumperBump") for bumpDuration seconds of unpaused
+// time, then rests ("BumperStop"). A new touch during a bump starts it over.
 class BumperManager : public LevelObject {
  public:
   static constexpr float bumpDuration = 0.2f;  // seconds the bump animation is held
 
-  Orientation orientation = Orientation::vertical;  // scene data, read by the hero
+  Orientation orientation = Orientation::vertical;  // scene data
 
   std::string_view TypeName() const override { return "BumperManager"; }
   void Fields(engine::FieldVisitor& visitor) override;
@@ -32,6 +31,9 @@ class BumperManager : public LevelObject {
   void SetPause(bool state) override;
   // Also shifts a 0: a past time is cleared at the next unpaused frame.
   void FixTimes(float increment) override;
+  // The hero entered the trigger: it bumps and launches the hero
+  // (a bumped jump: three times the impulse, upwards or across with a turn).
+  void OnHeroTrigger(PlayerManager& hero) override;
 
   float BumpEndTime() const { return bumpEndTime; }
 

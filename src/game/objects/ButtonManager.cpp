@@ -7,6 +7,7 @@
 #include "game/enemies/Boss04Manager.h"
 #include "game/objects/BarrierManager.h"
 #include "game/objects/BombGenManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -89,6 +90,11 @@ void ButtonManager::Reset() {
 
 void ButtonManager::FixTimes(float increment) {
   if (resetTime > 0) resetTime += increment;
+}
+
+void ButtonManager::OnHeroTrigger(PlayerManager& hero) {
+  if (hero.Teleporting()) return;
+  Switch(false);
 }
 
 }  // namespace game

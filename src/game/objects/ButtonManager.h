@@ -46,6 +46,8 @@ class ButtonManager : public LevelObject {
   // A touch (forced: the spring-back). A changed temporal or onehit switch
   // ignores unforced touches entirely: no sound, no animation, no link.
   void Switch(bool forced);
+  // The hero entered the trigger: the button switches (not forced).
+  void OnHeroTrigger(PlayerManager& hero) override;
   // Back to rest, shown as such; links are left alone (they reset themselves).
   void Reset() override;
   // A pending spring-back moves by the pause.

@@ -10,7 +10,11 @@ namespace game {
 // Taken, it plays the sound "Candy" (PickUpManager).
 class CandyBarManager : public PickUpManager {
  public:
+  static constexpr float heroScore = 5000;  // points for taking it
+
   std::string_view TypeName() const override { return "CandyBarManager"; }
+  // The hero entered the trigger: it takes the bar, its points and the level's candy.
+  void OnHeroTrigger(PlayerManager& hero) override;
 
  protected:
   std::string PickUpSound() const override { return "Candy"; }

@@ -5,6 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -45,6 +47,12 @@ void DestructBlockManager::Reset() {
 void DestructBlockManager::SetPause(bool state) {
   for (engine::Transform* piece : transform().Children())
     if (auto* animator = piece->gameObject().GetComponent<engine::Animator>()) animator->SetSpeed(state ? 0.0f : 1.0f);
+}
+
+void DestructBlockManager::OnHeroCollision(PlayerManager& hero, const engine::Contact& /*contact*/) {
+  if (hero.playerState != PlayerState::roll) return;
+  Crush();
+  LevelController()->IncreaseScore(heroScore);
 }
 
 }  // namespace game

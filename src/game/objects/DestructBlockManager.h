@@ -24,6 +24,10 @@ class DestructBlockManager : public LevelObject {
 
   // Collider off, every piece hidden with its debris, the sound "WallBreak".
   void Crush();
+  static constexpr float heroScore = 500;  // points for crushing it
+  // The hero's body hit it: a rolling hero crushes it; in any other
+  // state it is solid ground or wall.
+  void OnHeroCollision(PlayerManager& hero, const engine::Contact& contact) override;
   void Reset() override;
   void SetPause(bool state) override;
 

@@ -2,6 +2,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -50,6 +52,14 @@ void DoorManager::Reset() {
 void DoorManager::SetPause(bool state) {
   for (const auto* animator : {&doorAnimator, &frameAnimator, &lightAnimator1, &lightAnimator2, &lightAnimator3})
     if (*animator) (*animator)->SetSpeed(state ? 0.0f : 1.0f);
+}
+
+void DoorManager::OnHeroTrigger(PlayerManager& hero) {
+  if (LevelPaused()) return;
+  hero.ReachDoor();
+  GameManager* level = LevelController();
+  level->IncreaseScore(heroScore);
+  level->CompleteLevel();
 }
 
 }  // namespace game

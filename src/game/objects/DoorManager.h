@@ -20,6 +20,10 @@ class DoorManager : public LevelObject {
 
   // Plays "DoorOpen" and enables the door's collider.
   void Open();
+  static constexpr float heroScore = 10000;  // points for reaching the open door
+  // The hero entered the trigger: the level is completed (the trigger is on
+  // only while the door is open), unless the level is paused.
+  void OnHeroTrigger(PlayerManager& hero) override;
   // Plays "DoorClosed" and disables the door's collider.
   void Reset() override;
   void SetPause(bool state) override;

@@ -4,6 +4,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -54,6 +55,11 @@ void FadeBlockManager::SetPause(bool state) {
 
 void FadeBlockManager::FixTimes(float increment) {
   if (endAnimTime != 0) endAnimTime += increment;
+}
+
+void FadeBlockManager::OnHeroCollision(PlayerManager& hero, const engine::Contact& /*contact*/) {
+  if (hero.Teleporting()) return;
+  Fade();
 }
 
 }  // namespace game

@@ -24,6 +24,8 @@ class FadeBlockManager : public LevelObject {
   void Update() override;
 
   void Fade();
+  // The hero's body hit it: it starts fading.
+  void OnHeroCollision(PlayerManager& hero, const engine::Contact& contact) override;
   void Reset() override;
   void SetPause(bool state) override;
   void FixTimes(float increment) override;

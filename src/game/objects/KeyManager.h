@@ -11,6 +11,8 @@ namespace game {
 class KeyManager : public PickUpManager {
  public:
   std::string_view TypeName() const override { return "KeyManager"; }
+  // The hero entered the trigger: the door (tag "Door") opens and the hero takes the key.
+  void OnHeroTrigger(PlayerManager& hero) override;
 
  protected:
   std::string PickUpSound() const override { return "Key"; }

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/AudioManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -66,6 +67,12 @@ void MineManager::SetPause(bool state) {
 
 void MineManager::FixTimes(float increment) {
   if (waitDuration != 0) waitEndTime += increment;
+}
+
+void MineManager::OnHeroTrigger(PlayerManager& hero) {
+  if (hero.Teleporting()) return;
+  Explode();
+  hero.Hit(1, false);
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ namespace game {
 class AudioManager;
 
 // A half-buried mine, tag "Mine": it beeps once a second until the hero runs
-// into it, then explodes (the hero calls Explode and takes the hit) and is
+// into it, then explodes (OnHeroTrigger: the hero takes the hit) and is
 // gone until a level reset. Its light's renderer is its "armed" flag.
 //
 // The first beep comes in its first frame; the rhythm counts unpaused time
@@ -34,6 +34,8 @@ class MineManager : public LevelObject {
   void Update() override;
 
   void Explode();
+  // The hero entered the trigger: it explodes and costs the hero a life.
+  void OnHeroTrigger(PlayerManager& hero) override;
   void Reset() override;
   void SetPause(bool state) override;
   void FixTimes(float increment) override;

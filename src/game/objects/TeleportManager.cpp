@@ -1,6 +1,7 @@
 #include "game/objects/TeleportManager.h"
 
 #include "engine/anim/Animator.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -12,6 +13,10 @@ void TeleportManager::InitReferences() { teleportAnimator = gameObject().GetComp
 
 void TeleportManager::SetPause(bool state) {
   if (teleportAnimator) teleportAnimator->SetSpeed(state ? 0.0f : 1.0f);
+}
+
+void TeleportManager::OnHeroTrigger(PlayerManager& hero) {
+  if (hero.CanTeleport()) hero.TeleportTo(linkedTeleport);
 }
 
 }  // namespace game

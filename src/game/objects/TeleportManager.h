@@ -9,15 +9,18 @@ class Animator;
 namespace game {
 
 // A swirling ring, tag "Teleport": the hero entering its trigger travels to
-// `linkedTeleport` (the hero does the travelling).
+// `linkedTeleport` (OnHeroTrigger).
 class TeleportManager : public LevelObject {
  public:
-  engine::ObjectRef linkedTeleport;  // scene data, read by the hero
+  engine::ObjectRef linkedTeleport;  // scene data
 
   std::string_view TypeName() const override { return "TeleportManager"; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
   void SetPause(bool state) override;
+  // The hero entered the trigger: the hero travels to `linkedTeleport`, unless it
+  // has just come out of a teleport.
+  void OnHeroTrigger(PlayerManager& hero) override;
 
  private:
   void InitReferences();

@@ -1,6 +1,7 @@
 #include "game/objects/ThrowerManager.h"
 
 #include "engine/anim/Animator.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -22,6 +23,11 @@ void ThrowerManager::InitDirection() {
 
 void ThrowerManager::SetPause(bool state) {
   if (throwAnimator) throwAnimator->SetSpeed(state ? 0.0f : 1.0f);
+}
+
+void ThrowerManager::OnHeroTrigger(PlayerManager& hero) {
+  if (hero.Teleporting()) return;
+  hero.Throw(direction);
 }
 
 }  // namespace game

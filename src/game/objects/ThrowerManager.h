@@ -9,15 +9,17 @@ class Animator;
 namespace game {
 
 // A catapult arm, tag "Thrower": the hero turns to face `direction` and is
-// thrown flat and fast when it enters the trigger (the hero does the throw).
+// thrown flat and fast when it enters the trigger (OnHeroTrigger).
 class ThrowerManager : public LevelObject {
  public:
-  Direction direction = Direction::right;  // scene data, read by the hero
+  Direction direction = Direction::right;  // scene data
 
   std::string_view TypeName() const override { return "ThrowerManager"; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
   void SetPause(bool state) override;
+  // The hero entered the trigger: the hero turns to `direction` and is thrown.
+  void OnHeroTrigger(PlayerManager& hero) override;
 
  private:
   void InitReferences();

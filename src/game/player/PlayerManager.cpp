@@ -18,19 +18,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/camera/MapBounds.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelEnemy.h"
 #include "game/core/Parameters.h"
-#include "game/enemies/EnemyManager.h"
-#include "game/objects/BombManager.h"
-#include "game/objects/BumperManager.h"
-#include "game/objects/ButtonManager.h"
-#include "game/objects/CandyBarManager.h"
-#include "game/objects/DestructBlockManager.h"
-#include "game/objects/DoorManager.h"
-#include "game/objects/FadeBlockManager.h"
-#include "game/objects/KeyManager.h"
-#include "game/objects/MineManager.h"
-#include "game/objects/TeleportManager.h"
-#include "game/objects/ThrowerManager.h"
 #include "game/player/PlayerPhysicsManager.h"
 #include "game/services/PlatformManager.h"
 
@@ -721,7 +710,7 @@ void PlayerManager::ResetStepEmitter() {
 
 bool PlayerManager::HasEnemyTarget() const { return bool(enemyTarget); }
 
-EnemyManager* PlayerManager::EnemyTarget() const { return enemyTarget.Get(); }
+LevelEnemy* PlayerManager::EnemyTarget() const { return enemyTarget.Get(); }
 
 void PlayerManager::ClearEnemyTarget() {
   if (!enemyTarget) return;
@@ -736,12 +725,12 @@ void PlayerManager::UpdateEnemyTarget() {
 
   const engine::Vec3 hero = transform().Position();
   const bool facingRight = playerDirection != Direction::left;
-  EnemyManager* best = nullptr;
+  LevelEnemy* best = nullptr;
   float bestDistance = noEnemyDistance;
   for (const engine::ObjectRef& ref : enemies) {
     engine::GameObject* object = ref.Get();
-    EnemyManager* enemy = object ? object->GetComponent<EnemyManager>() : nullptr;
-    if (!enemy || !enemy->isAlive || enemy->harm == OnOff::off) continue;
+    LevelEnemy* enemy = object ? object->GetComponent<LevelEnemy>() : nullptr;
+    if (!enemy || !enemy->Targetable()) continue;
     const engine::Vec3 p = object->transform().Position();
     if (facingRight ? p.x <= hero.x : p.x >= hero.x) continue;  // only ahead
     const float d = engine::Vec3::Distance(p, hero);
@@ -1033,6 +1022,8 @@ void PlayerManager::OnTriggerEnter(const engine::Contact& contact) {
   LogCollision(contact.otherTag);
   if (TriggerHandler handler = TriggerHandlerFor(contact.otherTag))
     (this->*handler)(CollisionType::enter, *contact.otherCollider);
+  else if (contact.otherCollider->gameObject().GetComponent<LevelObject>())
+    ForwardTrigger(contact.otherCollider->gameObject());  // a kind of its own: it says what it does
 }
 
 void PlayerManager::OnCollisionEnter(const engine::Contact& contact) {
@@ -1044,41 +1035,32 @@ void PlayerManager::OnCollisionEnter(const engine::Contact& contact) {
   else if (tag == "Enemy") HandleEnemyCollision(CollisionType::enter, contact);
   else if (tag == "Bomb") HandleBombCollision(CollisionType::enter, contact);
   else if (tag == "Boss01") HandleBossCollision(CollisionType::enter, contact, GameManager::kRestartHits);
+  else if (contact.otherObject && contact.otherObject->GetComponent<LevelObject>()) ForwardCollision(contact);
 }
 
-template <class T>
-T& PlayerManager::OtherComponent(engine::GameObject& other, std::string_view kind) const {
-  if (T* component = other.GetComponentInParent<T>()) return *component;
-  FailData("\"" + other.name + "\" (tag \"" + other.tag + "\") has no " + std::string(kind));
+// The handlers forward to the touched object's own reaction (LevelObject), on
+// the nearest object up its parents that has one.
+LevelObject& PlayerManager::ReactionOf(engine::GameObject& other) const {
+  for (engine::Transform* t = &other.transform(); t; t = t->Parent())
+    if (LevelObject* object = t->gameObject().GetComponent<LevelObject>()) return *object;
+  FailData("\"" + other.name + "\" (tag \"" + other.tag + "\") has no level object to react to the hero");
 }
 
-void PlayerManager::HandleEnemyCollision(CollisionType /*kind*/, engine::Collider& other) {
-  if (playerState == PlayerState::teleport) return;
-  EnemyManager& enemy = OtherComponent<EnemyManager>(other.gameObject(), "EnemyManager");
-  const bool bossLinked = enemy.enemyType == EnemyType::boss;
-  if (playerState == PlayerState::attack || (prevState == PlayerState::attack && canAttack)) {
-    if (bossLinked) {
-      enemy.HitBoss();
-    } else {
-      enemy.Kill(true);
-      IncreaseBugsKilled();
-    }
-    gameManager->IncreaseScore(enemyScore);
-  } else if (!bossLinked) {
-    Hit(1, false);
-  }
-  canAttack = false;  // no dive until the touch is released
+void PlayerManager::ForwardTrigger(engine::GameObject& other) {
+  LevelObject& first = ReactionOf(other);
+  for (LevelObject* object : first.gameObject().GetComponents<LevelObject>()) object->OnHeroTrigger(*this);
 }
 
-void PlayerManager::HandleEnemyCollision(CollisionType /*kind*/, const engine::Contact& collision) {
-  if (playerState == PlayerState::teleport) return;
-  if (playerState == PlayerState::attack || prevState == PlayerState::attack) {
-    OtherComponent<EnemyManager>(*collision.otherObject, "EnemyManager").Kill(true);
-    gameManager->IncreaseScore(enemyScore);
-    IncreaseBugsKilled();
-  } else {
-    Hit(1, false);
-  }
+void PlayerManager::ForwardCollision(const engine::Contact& collision) {
+  LevelObject& first = ReactionOf(*collision.otherObject);
+  for (LevelObject* object : first.gameObject().GetComponents<LevelObject>())
+    object->OnHeroCollision(*this, collision);
+}
+
+void PlayerManager::HandleEnemyCollision(CollisionType, engine::Collider& other) { ForwardTrigger(other.gameObject()); }
+
+void PlayerManager::HandleEnemyCollision(CollisionType, const engine::Contact& collision) {
+  ForwardCollision(collision);
 }
 
 void PlayerManager::HandleBossCollision(CollisionType /*kind*/, const engine::Contact& /*collision*/, int hits) {
@@ -1094,81 +1076,65 @@ void PlayerManager::HandleObstacleCollision(CollisionType /*kind*/, engine::Coll
   else Hit(1, false);
 }
 
-void PlayerManager::HandleMineCollision(CollisionType /*kind*/, engine::Collider& other) {
-  if (playerState == PlayerState::teleport) return;
-  OtherComponent<MineManager>(other.gameObject(), "MineManager").Explode();
-  Hit(1, false);
+void PlayerManager::HandleMineCollision(CollisionType, engine::Collider& other) { ForwardTrigger(other.gameObject()); }
+
+void PlayerManager::HandleBombCollision(CollisionType, const engine::Contact& collision) { ForwardCollision(collision); }
+
+void PlayerManager::HandleBumperCollision(CollisionType, engine::Collider& other) { ForwardTrigger(other.gameObject()); }
+
+void PlayerManager::HandleThrowerCollision(CollisionType, engine::Collider& other) {
+  ForwardTrigger(other.gameObject());
 }
 
-void PlayerManager::HandleBombCollision(CollisionType /*kind*/, const engine::Contact& collision) {
-  if (playerState == PlayerState::teleport) return;
-  OtherComponent<BombManager>(*collision.otherObject, "BombManager").Explode();
-  Hit(1, false);
+void PlayerManager::HandleTeleportCollision(CollisionType, engine::Collider& other) {
+  ForwardTrigger(other.gameObject());
 }
 
-void PlayerManager::HandleBumperCollision(CollisionType /*kind*/, engine::Collider& other) {
-  if (playerState == PlayerState::teleport) return;
-  BumperManager& bumper = OtherComponent<BumperManager>(other.gameObject(), "BumperManager");
+void PlayerManager::HandleCandyBarCollision(CollisionType, engine::Collider& other) {
+  ForwardTrigger(other.gameObject());
+}
+
+void PlayerManager::HandleKeyCollision(CollisionType, engine::Collider& other) { ForwardTrigger(other.gameObject()); }
+
+void PlayerManager::HandleDoorCollision(CollisionType, engine::Collider& other) { ForwardTrigger(other.gameObject()); }
+
+void PlayerManager::HandleButtonCollision(CollisionType, engine::Collider& other) { ForwardTrigger(other.gameObject()); }
+
+void PlayerManager::HandleFadeBlockCollision(CollisionType, const engine::Contact& collision) {
+  ForwardCollision(collision);
+}
+
+void PlayerManager::HandleDestructBlockCollision(CollisionType, const engine::Contact& collision) {
+  ForwardCollision(collision);
+}
+
+// ---------------------------------------------------------------- what objects do to the hero
+
+void PlayerManager::Bump(Orientation orientation) {
   isWalled = false;
   isGrounded = false;
   justBumped = true;
-  bumperOrientation = bumper.orientation;
-  bumper.StartBump();
+  bumperOrientation = orientation;
   SetState(PlayerState::jump, true);
 }
 
-void PlayerManager::HandleThrowerCollision(CollisionType /*kind*/, engine::Collider& other) {
-  if (playerState == PlayerState::teleport) return;
-  const ThrowerManager& thrower = OtherComponent<ThrowerManager>(other.gameObject(), "ThrowerManager");
+void PlayerManager::Throw(Direction direction) {
   justThrown = true;
   isWalled = false;
   isGrounded = false;
-  if (playerDirection != thrower.direction) SwitchDirection();
+  if (playerDirection != direction) SwitchDirection();
   SetState(PlayerState::jump, true);
 }
 
-void PlayerManager::HandleTeleportCollision(CollisionType /*kind*/, engine::Collider& other) {
-  if (playerState == PlayerState::teleport || prevState == PlayerState::teleport || !(time > teleportEndTime)) return;
-  teleportTarget = OtherComponent<TeleportManager>(other.gameObject(), "TeleportManager").linkedTeleport;
+bool PlayerManager::CanTeleport() const {
+  return playerState != PlayerState::teleport && prevState != PlayerState::teleport && time > teleportEndTime;
+}
+
+void PlayerManager::TeleportTo(const engine::ObjectRef& exit) {
+  teleportTarget = exit;
   SetState(PlayerState::teleport, false);
 }
 
-void PlayerManager::HandleCandyBarCollision(CollisionType /*kind*/, engine::Collider& other) {
-  if (playerState == PlayerState::teleport) return;
-  OtherComponent<CandyBarManager>(other.gameObject(), "CandyBarManager").Disable();
-  gameManager->IncreaseScore(candyScore);
-  gameManager->hasCandy = true;
-}
-
-void PlayerManager::HandleKeyCollision(CollisionType /*kind*/, engine::Collider& other) {
-  if (playerState == PlayerState::teleport) return;
-  KeyManager& key = OtherComponent<KeyManager>(other.gameObject(), "KeyManager");
-  RequireWithTag<DoorManager>("Door", "DoorManager").Open();
-  key.Disable();
-  gameManager->hasKey = true;
-}
-
-void PlayerManager::HandleDoorCollision(CollisionType /*kind*/, engine::Collider& /*other*/) {
-  if (Paused()) return;
-  cameraZoomed = true;
-  gameManager->IncreaseScore(doorScore);
-  gameManager->CompleteLevel();
-}
-
-void PlayerManager::HandleButtonCollision(CollisionType /*kind*/, engine::Collider& other) {
-  if (playerState == PlayerState::teleport) return;
-  OtherComponent<ButtonManager>(other.gameObject(), "ButtonManager").Switch(false);
-}
-
-void PlayerManager::HandleFadeBlockCollision(CollisionType /*kind*/, const engine::Contact& collision) {
-  if (playerState == PlayerState::teleport) return;
-  OtherComponent<FadeBlockManager>(*collision.otherObject, "FadeBlockManager").Fade();
-}
-
-void PlayerManager::HandleDestructBlockCollision(CollisionType /*kind*/, const engine::Contact& collision) {
-  if (playerState != PlayerState::roll) return;  // otherwise it is solid ground or wall
-  OtherComponent<DestructBlockManager>(*collision.otherObject, "DestructBlockManager").Crush();
-  gameManager->IncreaseScore(destructBlockScore);
-}
+void PlayerManager::ReachDoor() { cameraZoomed = true; }
 
 }  // namespace game

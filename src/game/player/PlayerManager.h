@@ -26,7 +26,8 @@ struct Contact;
 namespace game {
 
 class AudioManager;
-class EnemyManager;
+class LevelEnemy;
+class LevelObject;
 class GameManager;
 class Parameters;
 class PlatformManager;
@@ -35,7 +36,9 @@ class PlayerPhysicsManager;
 // The hero, tag "Player". It runs by itself; the controls ask for jumps, rolls
 // and dives (SetState, IncreaseJump), its six sensors decide each physics step
 // between run, stop, fall and wall, and contacts with level objects are sorted
-// by the other object's tag into the Handle…Collision operations.
+// by the other object's tag into the Handle…Collision operations, which hand
+// them to the object's own reaction (LevelObject::OnHeroTrigger, OnHeroCollision):
+// what a bumper, a key or an enemy does to the hero lives in its class.
 //
 // Every state change goes through SetState, which checks the transition table
 // (CanSetState) unless forced, runs the new state's entry step and then the
@@ -98,7 +101,6 @@ class PlayerManager : public LevelHero {
   static constexpr float noEnemyDistance = 999999;
   static constexpr int deathsHardAchievementCount = 1000;
   static constexpr int bugsKilledAchievementCount = 10;
-  static constexpr float enemyScore = 2000, candyScore = 5000, doorScore = 10000, destructBlockScore = 500;
   static constexpr int firstHardDeathAchievement = 0, thousandHardDeathsAchievement = 13, bugsKilledAchievement = 6;
 
   // --- scene data: the hero's parts ---
@@ -179,7 +181,7 @@ class PlayerManager : public LevelHero {
   void SetState(PlayerState state, bool forced);
   bool CanSetState(PlayerState state) const;
   bool HasEnemyTarget() const;
-  EnemyManager* EnemyTarget() const;
+  LevelEnemy* EnemyTarget() const;
   void SetCanAttack(bool value) { canAttack = value; }
   // The held-jump boost for one frame (the controls call it while the touch is
   // held): the frame's length of boost, which the following physics steps apply.
@@ -210,11 +212,12 @@ class PlayerManager : public LevelHero {
   void SetPause(bool state) override;
   void FixTimes(float increment) override;
   void Reset() override;
-  void IncreaseBugsKilled();
   void ShowAppearParticles();
   void StopAppearParticles();
 
-  // --- contacts (kind is always `enter` here) ---
+  // --- contacts (kind is always `enter` here): the tag's handler forwards to the
+  // touched object's own reaction (LevelObject::OnHeroTrigger, OnHeroCollision);
+  // obstacles and the first boss only hurt the hero, which the hero does itself ---
   void HandleEnemyCollision(CollisionType kind, engine::Collider& other);
   void HandleEnemyCollision(CollisionType kind, const engine::Contact& collision);
   void HandleBossCollision(CollisionType kind, const engine::Contact& collision, int hits);
@@ -230,6 +233,21 @@ class PlayerManager : public LevelHero {
   void HandleButtonCollision(CollisionType kind, engine::Collider& other);
   void HandleFadeBlockCollision(CollisionType kind, const engine::Contact& collision);
   void HandleDestructBlockCollision(CollisionType kind, const engine::Contact& collision);
+
+  // --- what level objects do to the hero, from their reactions ---
+  bool Teleporting() const { return playerState == PlayerState::teleport; }
+  // A bumper's launch: off the ground and the wall, forced into a bumped jump.
+  void Bump(Orientation orientation);
+  // A thrower's throw: turned to `direction`, forced into a thrown jump.
+  void Throw(Direction direction);
+  // Whether a teleport may take the hero now: not while or just after teleporting.
+  bool CanTeleport() const;
+  // Asks for the teleport state, towards `exit`.
+  void TeleportTo(const engine::ObjectRef& exit);
+  // The open door reached: the camera closes in.
+  void ReachDoor();
+  // The defeated-enemy counter and its achievement (hard difficulty only).
+  void IncreaseBugsKilled();
 
   // --- parts, for the camera, the sensors and tests ---
   engine::Rigidbody& Body() const { return *body; }
@@ -311,8 +329,9 @@ class PlayerManager : public LevelHero {
   int ReadCounter(const char* key) const;
   void WriteCounter(const char* key, int value) const;
   void ReportAchievement(int index) const;
-  template <class T>
-  T& OtherComponent(engine::GameObject& other, std::string_view kind) const;
+  LevelObject& ReactionOf(engine::GameObject& other) const;
+  void ForwardTrigger(engine::GameObject& other);
+  void ForwardCollision(const engine::Contact& collision);
 
   engine::Ref<GameManager> gameManager;
   engine::Ref<Parameters> parameters;
@@ -327,7 +346,7 @@ class PlayerManager : public LevelHero {
   engine::Ref<engine::ParticleSystem> stepParticles, smokeParticles, dieParticles, hitParticles, appearParticles;
   engine::Ref<PlayerPhysicsManager> physicsTopRight, physicsTopLeft, physicsBottomRight, physicsBottomLeft,
       physicsBottom, physicsTop;
-  engine::Ref<EnemyManager> enemyTarget;
+  engine::Ref<LevelEnemy> enemyTarget;
   std::vector<engine::ObjectRef> enemies;
   std::uint32_t terrainMask = 0;
   std::optional<MapBounds> mapBounds;  // none in a scene built without a map
