@@ -307,18 +307,22 @@ struct SdlRenderBackend::Impl {
       return AddTexture(p, MakeRaster(*p.source, std::string(name), quickWidth, quickHeight, formats), false);
     }
 
-    // A new size: made once it has held a few frames.
+    // A new size: made once it has held a few frames. Sizes within a pixel of
+    // one wanted count as that one: a picture placed on whole pixels comes out
+    // a pixel wider or narrower as it moves.
     std::erase_if(p.wanted, [&](const Picture::Wanted& x) { return x.last + 1 < frame; });
-    auto wanted = std::find_if(p.wanted.begin(), p.wanted.end(),
-                               [&](const Picture::Wanted& x) { return x.width == width && x.height == height; });
+    auto wanted = std::find_if(p.wanted.begin(), p.wanted.end(), [&](const Picture::Wanted& x) {
+      return std::fabs(float(x.width) - w) <= kSizeSlack && std::fabs(float(x.height) - h) <= kSizeSlack;
+    });
     if (wanted == p.wanted.end()) wanted = p.wanted.insert(p.wanted.end(), {width, height, frame, frame});
     wanted->last = frame;
     if (frame - wanted->since >= kSettleFrames) {
+      const int settledWidth = wanted->width, settledHeight = wanted->height;
       if (!rasters) {
         p.wanted.erase(wanted);
-        return AddTexture(p, MakeRaster(*p.source, std::string(name), width, height, formats), true);
+        return AddTexture(p, MakeRaster(*p.source, std::string(name), settledWidth, settledHeight, formats), true);
       }
-      StartInBackground(p, name, width, height);
+      StartInBackground(p, name, settledWidth, settledHeight);
     }
     // The nearest: the smallest at least as big, else the biggest.
     SizedTexture* nearest = &p.textures.front();

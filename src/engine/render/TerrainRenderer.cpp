@@ -99,18 +99,21 @@ void TerrainRenderer::Draw(DrawContext& context) const {
   const Vec3 origin = transform().Position();
   // Chunks up to one chunk beyond the view get their pictures before they show.
   const float reachX = view.HalfWidth() + float(chunkSize), reachY = view.orthographicSize + float(chunkSize);
+  const float marginPixels = std::ceil(TerrainPicture::kMargin * view.PixelsPerUnit());
   for (const Chunk& chunk : Chunks()) {
     const Vec3 centre = origin + chunk.corner + Vec3{chunk.width / 2, chunk.height / 2, 0};
     if (std::fabs(centre.x - view.center.x) > reachX + chunk.width / 2 ||
         std::fabs(centre.y - view.center.y) > reachY + chunk.height / 2)
       continue;
-    // Whole pixels at both edges: neighbours share the edge exactly.
+    // Whole pixels at both edges: neighbours share the edge exactly. The
+    // margin is whole pixels too, so a chunk is drawn a whole number of pixels
+    // across: as it scrolls its size changes by a pixel at most, which its
+    // texture covers, rather than by a fraction that would call for a new one.
     Vec3 low = view.WorldToScreen(origin + chunk.corner);
     Vec3 high = view.WorldToScreen(origin + chunk.corner + Vec3{chunk.width, chunk.height, 0});
-    low = {std::round(low.x), std::round(low.y), low.z};
-    high = {std::round(high.x), std::round(high.y), high.z};
-    const Vec3 margin{TerrainPicture::kMargin, TerrainPicture::kMargin, 0};
-    const Vec3 a = view.ScreenToWorld(low) - margin, b = view.ScreenToWorld(high) + margin;
+    low = {std::round(low.x) - marginPixels, std::round(low.y) - marginPixels, low.z};
+    high = {std::round(high.x) + marginPixels, std::round(high.y) + marginPixels, high.z};
+    const Vec3 a = view.ScreenToWorld(low), b = view.ScreenToWorld(high);
     SpriteDraw d;
     d.sprite = chunk.name;
     d.position = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, origin.z};

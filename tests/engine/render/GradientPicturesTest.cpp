@@ -123,3 +123,33 @@ TEST(GradientPictures, DrawTheirGradientsNotOneFlatColour) {
     }
   }
 }
+
+// The dark around the hero's light is two pictures side by side: the light's
+// edges must be the very colour of the solid dark beyond them, or the light's
+// square shows as a faint frame on a dark level.
+TEST(GradientPictures, TheLightsEdgesAreTheSolidDarksColour) {
+  const Resources resources{{std::filesystem::path(NUBBO_SOURCE_ASSETS)}};
+  constexpr int kSide = 400;
+  const CameraView view{{0, 0, -10}, 0.5f, 2 * kSide, kSide};
+  const auto draw = [&](const char* sprite) {
+    SdlRenderBackend backend(2 * kSide, kSide, resources);
+    backend.BeginFrame(kGrey);
+    SpriteDraw d;
+    d.sprite = sprite;
+    d.position = {-0.5f, 0, 0};
+    backend.DrawSprite(view, d);
+    d.position = {0.5f, 0, 0};
+    d.width = -1;  // facing left, as the light turns with the hero
+    backend.DrawSprite(view, d);
+    return backend.ReadPixels();
+  };
+  const PixelImage light = draw("effects/DarkLight"), solid = draw("effects/DarkSolid");
+  for (int i = 0; i < kSide; i += 7) {
+    for (auto [x, y] : {std::pair{i, 0}, {i, kSide - 1}, {0, i}, {kSide - 1, i}, {kSide, i}, {2 * kSide - 1, i}}) {
+      const PixelImage::Pixel got = light.At(x, y), want = solid.At(x, y);
+      EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
+          << "at " << x << "," << y << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b) << " beside "
+          << int(want.r) << "," << int(want.g) << "," << int(want.b);
+    }
+  }
+}

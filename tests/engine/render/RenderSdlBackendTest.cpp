@@ -128,6 +128,12 @@ TEST_F(RenderSdlBackendTest, RasterisesAtTheDrawnSizeOnceItHolds) {
   drawFrames(6, kHeld + 1);
   EXPECT_EQ(backend.SpriteRasterCount(), 3);
   EXPECT_EQ(backend.SpriteTextureSize("test/Stripe").width, 600);
+
+  // Placed on whole pixels as it scrolls, a picture comes out a pixel wider
+  // or narrower from frame to frame: that size holds all the same.
+  for (int i = 0; i < kHeld + 1; ++i) drawFrames(i % 2 ? 4.006f : 3.996f, 1);
+  EXPECT_EQ(backend.SpriteRasterCount(), 4);
+  EXPECT_NEAR(backend.SpriteTextureSize("test/Stripe").width, 400, 1);
 }
 
 TEST_F(RenderSdlBackendTest, DrawsNothingThatCannotBeSeen) {

@@ -3,7 +3,10 @@
 // waits for a fall.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "MenuTestWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace menutest;
@@ -46,6 +49,25 @@ TEST_F(DarkLevel, TheLightGoesWhereTheHeroGoes) {
     const engine::Vec3 at = light->transform().Position(), want = hero->transform().Position();
     EXPECT_NEAR(at.x, want.x, 1e-4) << "after " << frames;
     EXPECT_NEAR(at.y, want.y, 1e-4) << "after " << frames;
+  }
+}
+
+// Nothing of the level glows through the dark (lava, enemies in front of the
+// ground): only the interface is drawn over it.
+TEST_F(DarkLevel, TheDarknessCoversEverythingButTheInterface) {
+  world.LoadSceneNow("Level36");
+  Frames(30);
+  ASSERT_TRUE(world.FindWithTag("Lava"));
+  std::set<const engine::Drawable*> dark;
+  for (engine::Transform* part : world.Find("Darkness")->transform().Children())
+    dark.insert(part->gameObject().GetComponent<engine::SpriteRenderer>());
+  const std::vector<const engine::Drawable*> order = world.Render().DrawOrder();
+  auto first = std::find_if(order.begin(), order.end(), [&](const engine::Drawable* d) { return dark.count(d) > 0; });
+  ASSERT_NE(first, order.end());
+  const int interface = world.Settings().SortingLayerIndex("Hud");
+  for (auto it = first; it != order.end(); ++it) {
+    EXPECT_TRUE(dark.count(*it) || (*it)->Key().sortingLayer >= interface)
+        << "a part of the level drawn over the dark, " << (it - order.begin()) << " of " << order.size();
   }
 }
 
