@@ -1,112 +1,98 @@
 #include "engine/services/ColorPalette.h"
 
+#include <libimagequant.h>
+
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 
 namespace {
 
-constexpr std::uint32_t kBins = 1u << 15;
+// Light dithering: smooth skies without the noise that makes a GIF large.
+constexpr float kDithering = 0.5f;
+// The library's fastest setting (it keeps 7 bits a channel): two hundred frames are saved in seconds.
+constexpr int kSpeed = 10;
+constexpr size_t kSampledPictures = 24;
 
-struct BinTotal {
-  std::uint64_t count = 0;
-  std::uint64_t r = 0, g = 0, b = 0;  // sums of the exact channel values
-};
-
-int Channel(std::uint32_t bin, int axis) { return int((bin >> (10 - 5 * axis)) & 31u); }
-
-// A box of the colour cube: a range of the used bins, sorted as needed.
-struct Box {
-  size_t begin, end;
-  std::uint64_t count;
-  int longestAxis = 0;
-  int longestRange = 0;
-};
-
-void Measure(Box& box, const std::vector<std::uint32_t>& bins, const std::vector<BinTotal>& totals) {
-  int low[3] = {31, 31, 31}, high[3] = {0, 0, 0};
-  box.count = 0;
-  for (size_t i = box.begin; i < box.end; ++i) {
-    for (int a = 0; a < 3; ++a) {
-      low[a] = std::min(low[a], Channel(bins[i], a));
-      high[a] = std::max(high[a], Channel(bins[i], a));
-    }
-    box.count += totals[bins[i]].count;
+std::vector<std::uint8_t> Rgba(std::span<const std::uint8_t> rgb) {
+  std::vector<std::uint8_t> rgba(rgb.size() / 3 * 4);
+  for (size_t p = 0, q = 0; p < rgb.size(); p += 3, q += 4) {
+    rgba[q] = rgb[p];
+    rgba[q + 1] = rgb[p + 1];
+    rgba[q + 2] = rgb[p + 2];
+    rgba[q + 3] = 255;
   }
-  box.longestAxis = 0;
-  box.longestRange = -1;
-  for (int a = 0; a < 3; ++a)
-    if (high[a] - low[a] > box.longestRange) {
-      box.longestRange = high[a] - low[a];
-      box.longestAxis = a;
-    }
+  return rgba;
 }
 
-std::uint64_t Weight(const Box& box) { return box.count * std::uint64_t(box.longestRange); }
+struct ImageDeleter {
+  void operator()(liq_image* image) const { liq_image_destroy(image); }
+};
+using Image = std::unique_ptr<liq_image, ImageDeleter>;
+
+// The library reads the pixels where they lie: `rgba` must outlive the image.
+Image MakeImage(liq_attr* attr, const std::vector<std::uint8_t>& rgba, int width, int height) {
+  Image image(liq_image_create_rgba(attr, rgba.data(), width, height, 0));
+  if (!image) throw std::runtime_error("the clip's picture cannot be quantised");
+  return image;
+}
 
 }  // namespace
 
-ColorPalette ColorPalette::Build(std::span<const std::span<const std::uint8_t>> pictures) {
-  std::vector<BinTotal> totals(kBins);
-  for (std::span<const std::uint8_t> rgb : pictures) {
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-      BinTotal& t = totals[Bin(rgb[i], rgb[i + 1], rgb[i + 2])];
-      ++t.count;
-      t.r += rgb[i];
-      t.g += rgb[i + 1];
-      t.b += rgb[i + 2];
-    }
-  }
-  std::vector<std::uint32_t> bins;
-  for (std::uint32_t bin = 0; bin < kBins; ++bin)
-    if (totals[bin].count) bins.push_back(bin);
+void ColorPalette::AttrDeleter::operator()(liq_attr* attr) const { liq_attr_destroy(attr); }
+void ColorPalette::ResultDeleter::operator()(liq_result* result) const { liq_result_destroy(result); }
+
+ColorPalette ColorPalette::Build(int width, int height, std::span<const std::span<const std::uint8_t>> pictures) {
+  if (width <= 0 || height <= 0) throw std::invalid_argument("a palette needs pictures of a positive size");
+  const size_t bytes = size_t(width) * size_t(height) * 3;
+  for (const auto& picture : pictures)
+    if (picture.size() != bytes) throw std::invalid_argument("a picture is not of the palette's size");
 
   ColorPalette palette;
-  if (bins.empty()) {
-    palette.colors_.push_back({0, 0, 0});
-    return palette;
-  }
+  palette.width_ = width;
+  palette.height_ = height;
+  palette.attr_.reset(liq_attr_create());
+  if (!palette.attr_) throw std::runtime_error("libimagequant cannot start");
+  liq_set_max_colors(palette.attr_.get(), kMaxColors);
+  liq_set_speed(palette.attr_.get(), kSpeed);
 
-  // Split the box with the most pixels times the length of its longest side
-  // (of those that can still be split) at its pixel median along that side,
-  // until there are enough boxes.
-  std::vector<Box> boxes;
-  boxes.push_back({0, bins.size(), 0});
-  Measure(boxes.back(), bins, totals);
-  while (boxes.size() < size_t(kMaxColors)) {
-    Box* widest = nullptr;
-    for (Box& box : boxes)
-      if (box.end - box.begin > 1 && box.longestRange > 0 && (!widest || Weight(box) > Weight(*widest))) widest = &box;
-    if (!widest) break;
-    const int axis = widest->longestAxis;
-    std::sort(bins.begin() + std::ptrdiff_t(widest->begin), bins.begin() + std::ptrdiff_t(widest->end),
-              [axis](std::uint32_t x, std::uint32_t y) { return Channel(x, axis) < Channel(y, axis); });
-    std::uint64_t seen = 0;
-    size_t split = widest->begin + 1;
-    for (size_t i = widest->begin; i + 1 < widest->end; ++i) {
-      seen += totals[bins[i]].count;
-      split = i + 1;
-      if (seen * 2 >= widest->count) break;
-    }
-    Box upper{split, widest->end, 0};
-    widest->end = split;
-    Measure(*widest, bins, totals);
-    Measure(upper, bins, totals);
-    boxes.push_back(upper);
+  struct HistogramDeleter {
+    void operator()(liq_histogram* histogram) const { liq_histogram_destroy(histogram); }
+  };
+  std::unique_ptr<liq_histogram, HistogramDeleter> histogram(liq_histogram_create(palette.attr_.get()));
+  // A clip's colours change little from frame to frame: a sample of its
+  // frames (the first and last always among them) chooses the palette.
+  const size_t step = std::max<size_t>(1, pictures.size() / kSampledPictures);
+  for (size_t i = 0; i < pictures.size(); i += step) {
+    const size_t at = i + step >= pictures.size() ? pictures.size() - 1 : i;
+    const std::vector<std::uint8_t> rgba = Rgba(pictures[at]);
+    Image image = MakeImage(palette.attr_.get(), rgba, width, height);
+    if (liq_histogram_add_image(histogram.get(), palette.attr_.get(), image.get()) != LIQ_OK)
+      throw std::runtime_error("the clip's pictures cannot be counted");
   }
+  liq_result* result = nullptr;
+  if (liq_histogram_quantize(histogram.get(), palette.attr_.get(), &result) != LIQ_OK || !result)
+    throw std::runtime_error("the clip's colours cannot be chosen");
+  palette.result_.reset(result);
+  liq_set_dithering_level(result, kDithering);
 
-  for (const Box& box : boxes) {
-    std::uint64_t r = 0, g = 0, b = 0, n = 0;
-    for (size_t i = box.begin; i < box.end; ++i) {
-      const BinTotal& t = totals[bins[i]];
-      r += t.r, g += t.g, b += t.b, n += t.count;
-    }
-    const auto index = std::uint8_t(palette.colors_.size());
-    palette.colors_.push_back(
-        {std::uint8_t((r + n / 2) / n), std::uint8_t((g + n / 2) / n), std::uint8_t((b + n / 2) / n)});
-    for (size_t i = box.begin; i < box.end; ++i) palette.binIndex_[bins[i]] = index;
-  }
+  const liq_palette* colors = liq_get_palette(result);
+  for (unsigned i = 0; i < colors->count; ++i)
+    palette.colors_.push_back({colors->entries[i].r, colors->entries[i].g, colors->entries[i].b});
   return palette;
+}
+
+std::vector<std::uint8_t> ColorPalette::Remap(std::span<const std::uint8_t> rgb) const {
+  if (rgb.size() != size_t(width_) * size_t(height_) * 3)
+    throw std::invalid_argument("a picture is not of the palette's size");
+  const std::vector<std::uint8_t> rgba = Rgba(rgb);
+  Image image = MakeImage(attr_.get(), rgba, width_, height_);
+  std::vector<std::uint8_t> indices(size_t(width_) * size_t(height_));
+  if (liq_write_remapped_image(result_.get(), image.get(), indices.data(), indices.size()) != LIQ_OK)
+    throw std::runtime_error("the clip's picture cannot be mapped to its colours");
+  return indices;
 }
 
 }  // namespace engine

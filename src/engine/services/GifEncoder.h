@@ -6,9 +6,9 @@
 
 namespace engine {
 
-// Writes an animated GIF (GIF89a): one palette of up to 256 colours chosen for
-// all frames together, every frame a full picture compressed with GIF's LZW,
-// looping forever, with an optional comment (what the clip shows).
+// Writes an animated GIF (GIF89a) with giflib: one palette of up to 256
+// colours chosen for all frames together (libimagequant), every frame a full
+// picture, looping forever, with an optional comment (what the clip shows).
 class GifEncoder {
  public:
   struct Frame {
@@ -17,14 +17,9 @@ class GifEncoder {
   };
 
   // The file's bytes. Every frame must hold width * height pixels
-  // (std::invalid_argument otherwise).
+  // (std::invalid_argument otherwise); std::runtime_error when the library fails.
   static std::vector<std::uint8_t> Encode(int width, int height, std::span<const Frame> frames,
                                           std::string_view comment = {});
-
-  // GIF's variable-length LZW of a run of palette indices, as the sub-blocks
-  // of an image's data (without the leading minimum code size byte). Indices
-  // must be below 2^minimumCodeSize.
-  static void CompressLzw(std::span<const std::uint8_t> indices, int minimumCodeSize, std::vector<std::uint8_t>& out);
 };
 
 }  // namespace engine

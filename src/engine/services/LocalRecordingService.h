@@ -24,7 +24,7 @@ struct LocalRecordingSettings {
   // unset), "{time}" the local date and time of saving (20250131-154500).
   std::string fileNamePattern = "clip-{time}.gif";
   int captureEveryFrames = 3;  // 60 frames per second become 20
-  int frameWidth = 320;        // pixels; the height keeps the picture's proportions
+  int frameWidth = 640;        // pixels; the height keeps the picture's proportions
   double clipSeconds = 10;     // how much of the end of an attempt a clip keeps
 };
 

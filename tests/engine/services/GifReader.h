@@ -1,8 +1,11 @@
 #pragma once
-// A small GIF reader for tests: checks the structure of the file byte by byte
-// and decodes every frame back to RGB, independently of the encoder's code.
-#include <array>
+// Reads a GIF back for tests with giflib's decoder, composing every frame to
+// RGB as a viewer shows it.
+#include <gif_lib.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,133 +25,66 @@ struct GifFile {
 
 class GifReader {
  public:
-  // Throws std::runtime_error naming what is malformed.
-  static GifFile Read(const std::vector<std::uint8_t>& bytes) { return GifReader(bytes).ReadAll(); }
+  // Throws std::runtime_error with giflib's reason when the file is malformed.
+  static GifFile Read(const std::vector<std::uint8_t>& bytes) {
+    Source source{&bytes, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, ReadFromMemory, &error);
+    if (!gif) throw std::runtime_error(std::string("GIF: ") + GifErrorString(error));
+    struct Closer {
+      GifFileType* gif;
+      ~Closer() { DGifCloseFile(gif, nullptr); }
+    } closer{gif};
+    if (DGifSlurp(gif) != GIF_OK) throw std::runtime_error(std::string("GIF: ") + GifErrorString(gif->Error));
 
-  // GIF LZW decoding of sub-block data (after the minimum code size byte).
-  static std::vector<std::uint8_t> DecodeLzw(const std::vector<std::uint8_t>& data, int minimumCodeSize) {
-    const int clear = 1 << minimumCodeSize, end = clear + 1;
-    std::vector<std::vector<std::uint8_t>> table;
-    auto reset = [&] {
-      table.assign(size_t(clear + 2), {});
-      for (int i = 0; i < clear; ++i) table[size_t(i)] = {std::uint8_t(i)};
+    GifFile file;
+    file.width = gif->SWidth;
+    file.height = gif->SHeight;
+    auto extensions = [&](const ExtensionBlock* blocks, int count) {
+      for (int i = 0; i < count; ++i) {
+        const ExtensionBlock& b = blocks[i];
+        if (b.Function == COMMENT_EXT_FUNC_CODE) file.comment.append(reinterpret_cast<const char*>(b.Bytes), size_t(b.ByteCount));
+        if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 && std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0)
+          file.loops = true;
+      }
     };
-    reset();
-    int width = minimumCodeSize + 1;
-    size_t bit = 0;
-    auto next = [&]() -> int {
-      int code = 0;
-      for (int i = 0; i < width; ++i, ++bit) {
-        if (bit / 8 >= data.size()) throw std::runtime_error("LZW data ends without an end code");
-        code |= ((data[bit / 8] >> (bit % 8)) & 1) << i;
-      }
-      return code;
-    };
-    std::vector<std::uint8_t> out;
-    int previous = -1;
-    for (;;) {
-      const int code = next();
-      if (code == clear) {
-        reset();
-        width = minimumCodeSize + 1;
-        previous = -1;
-        continue;
-      }
-      if (code == end) break;
-      std::vector<std::uint8_t> entry;
-      if (code < int(table.size()))
-        entry = table[size_t(code)];
-      else if (code == int(table.size()) && previous >= 0) {
-        entry = table[size_t(previous)];
-        entry.push_back(table[size_t(previous)][0]);
-      } else {
-        throw std::runtime_error("LZW code " + std::to_string(code) + " not in the table");
-      }
-      out.insert(out.end(), entry.begin(), entry.end());
-      if (previous >= 0 && table.size() < 4096) {
-        std::vector<std::uint8_t> added = table[size_t(previous)];
-        added.push_back(entry[0]);
-        table.push_back(added);
-        if (int(table.size()) == (1 << width) && width < 12) ++width;
-      }
-      previous = code;
+    extensions(gif->ExtensionBlocks, gif->ExtensionBlockCount);
+    std::vector<std::uint8_t> canvas(size_t(file.width) * size_t(file.height) * 3, 0);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      const SavedImage& image = gif->SavedImages[i];
+      extensions(image.ExtensionBlocks, image.ExtensionBlockCount);
+      GraphicsControlBlock control{};
+      DGifSavedExtensionToGCB(gif, i, &control);
+      const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+      if (!map) throw std::runtime_error("GIF: a frame without a palette");
+      const GifImageDesc& d = image.ImageDesc;
+      for (int y = 0; y < d.Height; ++y)
+        for (int x = 0; x < d.Width; ++x) {
+          const int index = image.RasterBits[size_t(y) * size_t(d.Width) + size_t(x)];
+          if (index == control.TransparentColor) continue;
+          if (index >= map->ColorCount) throw std::runtime_error("GIF: an index outside the palette");
+          const size_t at = (size_t(d.Top + y) * size_t(file.width) + size_t(d.Left + x)) * 3;
+          canvas[at] = map->Colors[index].Red;
+          canvas[at + 1] = map->Colors[index].Green;
+          canvas[at + 2] = map->Colors[index].Blue;
+        }
+      file.frames.push_back({control.DelayTime, canvas});
     }
-    return out;
+    return file;
   }
 
  private:
-  explicit GifReader(const std::vector<std::uint8_t>& bytes) : b_(bytes) {}
-
-  std::uint8_t U8() {
-    if (at_ >= b_.size()) throw std::runtime_error("file ends early at byte " + std::to_string(at_));
-    return b_[at_++];
+  struct Source {
+    const std::vector<std::uint8_t>* bytes;
+    size_t at;
+  };
+  static int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
+    auto* source = static_cast<Source*>(gif->UserData);
+    const size_t n = std::min(size_t(length), source->bytes->size() - source->at);
+    std::memcpy(out, source->bytes->data() + source->at, n);
+    source->at += n;
+    return int(n);
   }
-  int U16() {
-    const int lo = U8();
-    return lo | (U8() << 8);
-  }
-  std::vector<std::uint8_t> SubBlocks() {
-    std::vector<std::uint8_t> data;
-    for (int n = U8(); n != 0; n = U8())
-      for (int i = 0; i < n; ++i) data.push_back(U8());
-    return data;
-  }
-
-  GifFile ReadAll() {
-    GifFile gif;
-    std::string signature;
-    for (int i = 0; i < 6; ++i) signature += char(U8());
-    if (signature != "GIF89a") throw std::runtime_error("not GIF89a: " + signature);
-    gif.width = U16();
-    gif.height = U16();
-    const int packed = U8();
-    U8();  // background
-    U8();  // aspect
-    std::vector<std::array<std::uint8_t, 3>> palette;
-    if (packed & 0x80) {
-      const int entries = 1 << ((packed & 7) + 1);
-      for (int i = 0; i < entries; ++i) palette.push_back({U8(), U8(), U8()});
-    }
-    int delay = 0;
-    for (;;) {
-      const int introducer = U8();
-      if (introducer == 0x3b) break;
-      if (introducer == 0x21) {
-        const int label = U8();
-        std::vector<std::uint8_t> data = SubBlocks();
-        if (label == 0xf9) {
-          if (data.size() != 4) throw std::runtime_error("graphic control block of the wrong size");
-          delay = data[1] | (data[2] << 8);
-        } else if (label == 0xff) {
-          gif.loops = data.size() >= 14 && std::string(data.begin(), data.begin() + 11) == "NETSCAPE2.0";
-        } else if (label == 0xfe) {
-          gif.comment = std::string(data.begin(), data.end());
-        }
-        continue;
-      }
-      if (introducer != 0x2c) throw std::runtime_error("unknown block " + std::to_string(introducer));
-      const int left = U16(), top = U16(), w = U16(), h = U16();
-      const int imagePacked = U8();
-      if (left != 0 || top != 0 || w != gif.width || h != gif.height) throw std::runtime_error("partial frame");
-      if (imagePacked & 0xc0) throw std::runtime_error("local table or interlace not expected");
-      const int minimumCodeSize = U8();
-      std::vector<std::uint8_t> indices = DecodeLzw(SubBlocks(), minimumCodeSize);
-      if (indices.size() != size_t(w) * size_t(h))
-        throw std::runtime_error("frame has " + std::to_string(indices.size()) + " pixels");
-      GifFile::Frame frame;
-      frame.delayCentiseconds = delay;
-      for (std::uint8_t i : indices) {
-        if (i >= palette.size()) throw std::runtime_error("index outside the palette");
-        frame.rgb.insert(frame.rgb.end(), palette[i].begin(), palette[i].end());
-      }
-      gif.frames.push_back(std::move(frame));
-    }
-    if (at_ != b_.size()) throw std::runtime_error("bytes after the trailer");
-    return gif;
-  }
-
-  const std::vector<std::uint8_t>& b_;
-  size_t at_ = 0;
 };
 
 }  // namespace servicestest

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,10 +23,27 @@ using engine::LocalRecordingService;
 
 namespace {
 
-// Draws nothing; ReadPixels gives the output in one colour and is counted.
+// Colour of a picture that moves from read to read: a sky gradient, a band of
+// hills with hard edges, and a bright square that slides.
+std::array<std::uint8_t, 3> Scenery(int x, int y, int read) {
+  if (x >= 40 + 8 * read && x < 80 + 8 * read && y >= 100 && y < 140) return {255, 214, 10};
+  if (y > 250 + ((x / 16) % 5) * 6) return {std::uint8_t(60 + (x + y) % 40), 170, 70};
+  return {std::uint8_t(120 + y / 4), std::uint8_t(180 + y / 6), 250};
+}
+
+// A decoded pixel within a step of each channel of the drawn one.
+bool Near(const std::uint8_t* got, std::array<std::uint8_t, 3> want) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(int(got[c]) - int(want[c])) > 1) return false;
+  return true;
+}
+
+// Draws nothing; ReadPixels gives the output in one colour (or the scenery)
+// and is counted.
 class SolidRenderer final : public engine::RenderBackend {
  public:
   std::uint8_t r = 0, g = 0, b = 0;
+  bool scenery = false;
   int reads = 0;
   int width = 640, height = 360;
 
@@ -44,6 +62,11 @@ class SolidRenderer final : public engine::RenderBackend {
     image.rgba.resize(size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < image.rgba.size(); i += 4) {
       image.rgba[i] = r, image.rgba[i + 1] = g, image.rgba[i + 2] = b, image.rgba[i + 3] = 255;
+      if (scenery) {
+        const int p = int(i / 4);
+        const auto c = Scenery(p % width, p / width, reads - 1);
+        image.rgba[i] = c[0], image.rgba[i + 1] = c[1], image.rgba[i + 2] = c[2];
+      }
     }
     return image;
   }
@@ -60,12 +83,12 @@ struct Recorder : ::testing::Test {
   std::unique_ptr<LocalRecordingService> service;
   std::vector<std::int64_t> uploads;
 
-  void Make(double clipSeconds = 10) {
+  void Make(double clipSeconds = 10, int frameWidth = 320) {
     engine::LocalRecordingSettings s;
     s.folder = folder.path / "Pictures";
     s.fileNamePattern = "nubbo-level{level_num}-score{score}-{time}.gif";
     s.captureEveryFrames = 3;
-    s.frameWidth = 320;
+    s.frameWidth = frameWidth;
     s.clipSeconds = clipSeconds;
     service = std::make_unique<LocalRecordingService>(s, &viewer);
     service->AddUploadHandler([this](std::int64_t id) { uploads.push_back(id); });
@@ -156,13 +179,44 @@ TEST_F(Recorder, TheSharingDialogSavesTheLastAttemptAsAGifAndThenReportsTheUploa
   EXPECT_EQ(gif.comment, "level_num 7, score 12345");
   ASSERT_EQ(gif.frames.size(), 20u);
   for (const auto& frame : gif.frames) EXPECT_EQ(frame.delayCentiseconds, 5);  // every third 1/60 s frame
-  EXPECT_EQ(std::vector<std::uint8_t>(gif.frames[0].rgb.begin(), gif.frames[0].rgb.begin() + 3),
-            (std::vector<std::uint8_t>{255, 158, 207}));
-  EXPECT_EQ(std::vector<std::uint8_t>(gif.frames[19].rgb.end() - 3, gif.frames[19].rgb.end()),
-            (std::vector<std::uint8_t>{43, 29, 51}));
+  EXPECT_TRUE(Near(&gif.frames[0].rgb[0], {255, 158, 207}));
+  EXPECT_TRUE(Near(&gif.frames[19].rgb[gif.frames[19].rgb.size() - 3], {43, 29, 51}));
 
   service->PlayLastRecording();
   EXPECT_THAT(viewer.Opened(), ::testing::ElementsAre(clip.string()));
+}
+
+// At the shipped width of 640 pixels, one clip pixel per drawn pixel: what the
+// file decodes to is what was grabbed, up to the palette's approximation.
+TEST_F(Recorder, TheSavedClipDecodesToTheGrabbedFrames) {
+  Make(10, engine::LocalRecordingSettings{}.frameWidth);
+  renderer.scenery = true;
+  service->StartRecording();
+  Frames(36);
+  service->StopRecording();
+  service->ShowSharingDialog();
+  service->WaitForSave();
+  Frames(1);
+  std::ifstream in(service->LastClip(), std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const servicestest::GifFile gif = servicestest::GifReader::Read(bytes);
+  ASSERT_EQ(gif.width, 640);
+  ASSERT_EQ(gif.height, 360);
+  ASSERT_EQ(gif.frames.size(), 12u);
+  for (size_t f = 0; f < gif.frames.size(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    double error = 0;
+    int square = 0;
+    for (int y = 0; y < 360; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const auto want = Scenery(x, y, int(f));
+        const std::uint8_t* got = &gif.frames[f].rgb[(size_t(y) * 640 + size_t(x)) * 3];
+        for (int c = 0; c < 3; ++c) error += std::abs(int(got[c]) - int(want[c]));
+        square += want == std::array<std::uint8_t, 3>{255, 214, 10} && Near(got, want);
+      }
+    EXPECT_LT(error / (640.0 * 360 * 3), 3.0);  // the gradient, approximated closely
+    EXPECT_EQ(square, 40 * 40);                 // the moving square, its colour kept, in its place
+  }
 }
 
 // Held frames are packed without loss, whatever their runs.
