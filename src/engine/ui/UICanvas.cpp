@@ -77,9 +77,19 @@ Vec3 UICanvas::ReferenceSize() const {
   return {s.referenceWidth, s.referenceHeight, 0};
 }
 
-float UICanvas::ScreenScale(int screenWidth, int screenHeight) const {
+bool UICanvas::IsTall() const {
+  const Input& input = world().GetInput();
+  return IsTall(input.ScreenWidth(), input.ScreenHeight());
+}
+
+Vec3 UICanvas::LayoutSize(int screenWidth, int screenHeight) const {
   const Vec3 reference = ReferenceSize();
-  return std::min(float(screenWidth) / reference.x, float(screenHeight) / reference.y);
+  return IsTall(screenWidth, screenHeight) ? Vec3{reference.y, reference.x, 0} : reference;
+}
+
+float UICanvas::ScreenScale(int screenWidth, int screenHeight) const {
+  const Vec3 layout = LayoutSize(screenWidth, screenHeight);
+  return std::min(float(screenWidth) / layout.x, float(screenHeight) / layout.y);
 }
 
 Vec3 UICanvas::Size(int screenWidth, int screenHeight) const {

@@ -18,6 +18,12 @@ class UIButton;
 // (wider) or above and below (taller), which UIAnchor uses to keep corners and
 // edges in place.
 //
+// A screen taller than wide (a phone held upright) is tall: there the
+// reference rectangle stands on its side (referenceHeight wide, referenceWidth
+// high), so a layout made for it fills an upright screen at the same size a
+// wide layout fills a wide one. Objects take their tall placement from
+// UITallLayout.
+//
 // The canvas scales its own object by 2 / referenceHeight, so in world units
 // the reference rectangle is 2 high; layouts that move things in world units
 // (pages that scroll) see that scale. Everything on the sorting layers from
@@ -59,6 +65,11 @@ class UICanvas final : public Behaviour {
   void Update() override;
 
   Vec3 ReferenceSize() const;
+  // The screen is taller than wide.
+  static bool IsTall(int screenWidth, int screenHeight) { return screenHeight > screenWidth; }
+  bool IsTall() const;
+  // The rectangle that always shows: the reference size, on its side on a tall screen.
+  Vec3 LayoutSize(int screenWidth, int screenHeight) const;
   // Screen pixels per reference pixel for a screen of this size.
   float ScreenScale(int screenWidth, int screenHeight) const;
   // The canvas's extent in reference pixels: the reference size, grown along

@@ -2,6 +2,7 @@
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICanvas.h"
+#include "engine/ui/UITallLayout.h"
 #include "engine/ui/UITextWrap.h"
 #include "engine/ui/UIToggle.h"
 
@@ -14,6 +15,7 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<UIButton>("UIButton");
   registry.Register<UIToggle>("UIToggle");
   registry.Register<UITextWrap>("UITextWrap");
+  registry.Register<UITallLayout>("UITallLayout");
 }
 
 }  // namespace engine

@@ -41,6 +41,7 @@ void MenuLevelContainer::Fields(engine::FieldVisitor& visitor) {
 void MenuLevelContainer::Start() {
   InitReferences();
   InitLevels();
+  if (auto* canvas = engine::UICanvas::Find(*this); canvas && canvas->IsTall()) PlaceButtons(true);
   Reposition();
   if (activePage == 1) SetButtonInteractable(leftButton, false);
   if (activePage == pages) SetButtonInteractable(rightButton, false);
@@ -149,7 +150,26 @@ void MenuLevelContainer::PageLeft() {
 }
 
 void MenuLevelContainer::Update() {
+  if (auto* canvas = engine::UICanvas::Find(*this); canvas && canvas->IsTall() != tallLayout) PlaceButtons(!tallLayout);
   if (move) UpdateMovement();
+}
+
+void MenuLevelContainer::PlaceButtons(bool tall) {
+  tallLayout = tall;
+  const int columns = tall ? kTallColumns : kColumns;
+  const float scale = tall ? kTallButtonScale : kButtonScale;
+  const engine::Vec3 origin = transform().Position();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    engine::GameObject* button = buttons[i].Get();
+    if (!button) continue;
+    const int page = int(i) / kLevelsPerPage, slot = int(i) % kLevelsPerPage;
+    const int row = slot / columns, column = slot % columns;
+    const float x = tall ? kTallColumnOffsets[column] : kColumnOffsets[column];
+    const float y = tall ? kTallRowOffsets[row] : kRowOffsets[row];
+    const engine::Vec3 at{origin.x + float(page) * pageMargin + x, origin.y + y, 0};
+    button->transform().SetLocalPosition(transform().InverseTransformPoint(at));
+    button->transform().SetLocalScale({scale, scale, 1});
+  }
 }
 
 void MenuLevelContainer::UpdateMovement() {

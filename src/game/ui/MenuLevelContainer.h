@@ -40,6 +40,13 @@ class MenuLevelContainer : public Base {
   static constexpr float kColumnOffsets[kColumns] = {-0.7f, -0.35f, 0, 0.35f, 0.7f};  // world units
   static constexpr float kRowOffsets[kRows] = {0.35f, 0, -0.35f};                     // top to bottom
   static constexpr const char* kStarOn = "ui/StarOn";
+  // On a tall canvas the page stands upright: three columns of five rows of
+  // bigger buttons, under the world's name (kept clear above the first row).
+  static constexpr int kTallColumns = 3;
+  static constexpr int kTallRows = 5;
+  static constexpr float kTallButtonScale = 0.0015f;
+  static constexpr float kTallColumnOffsets[kTallColumns] = {-0.55f, 0, 0.55f};
+  static constexpr float kTallRowOffsets[kTallRows] = {0.62f, 0.12f, -0.38f, -0.88f, -1.38f};
 
   // --- scene data ---
   engine::PrefabRef levelButton;
@@ -73,6 +80,8 @@ class MenuLevelContainer : public Base {
 
  private:
   void SetButtonInteractable(const engine::ObjectRef& button, bool interactable) const;
+  // Puts every button where the canvas's shape wants it.
+  void PlaceButtons(bool tall);
 
   engine::Ref<Parameters> parameters;
   engine::Ref<JSONManager> jsonManager;
@@ -86,6 +95,7 @@ class MenuLevelContainer : public Base {
   int totalStars = 0;
   std::string difficultyStr = "HARD";
   std::vector<engine::ObjectRef> buttons;  // index level id − 1
+  bool tallLayout = false;
 };
 
 }  // namespace game

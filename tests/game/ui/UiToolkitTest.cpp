@@ -22,6 +22,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIClickListener.h"
+#include "engine/ui/UITallLayout.h"
 #include "support/UiTestParts.h"
 #include "engine/ui/UITextWrap.h"
 
@@ -98,7 +99,8 @@ TEST_F(Toolkit, TheCanvasShowsTheWholeReferenceAndGrowsAlongTheScreensLongerSide
       {1280, 720, 1280, 720},    // the reference
       {2560, 1440, 1280, 720},   // the same shape, bigger
       {1024, 768, 1280, 960},    // 4:3: room above and below
-      {1080, 2340, 1280, 2773.33f},  // a tall phone
+      {1080, 2340, 720, 1560},   // a tall phone: the reference on its side, room above and below
+      {768, 1024, 960, 1280},    // an upright tablet: room at the sides
       {2560, 1080, 1706.67f, 720},   // very wide: room at the sides
   };
   for (const ShapeCase& c : cases) {
@@ -125,6 +127,46 @@ TEST_F(Toolkit, AnchoredWidgetsKeepTheirCornerAtEveryShape) {
     EXPECT_NEAR(centre.y, float(h) / 2 - 100 * scale, 0.01f);
     // And it is drawn where it is hit.
     EXPECT_NEAR(DrawnAt("ui/Button").x, ScreenOf(middle).x, 0.01f);
+  }
+}
+
+TEST_F(Toolkit, OnATallScreenWidgetsTakeTheirTallPlacementAndGiveItBackWhenWide) {
+  GameObject& play = Widget("Play", {-200, 0, 0}, {300, 100});
+  auto& tall = play.AddComponent<UITallLayout>();
+  tall.position = {0, 150};
+  tall.scale = {1.5f};
+  tall.sprite = "ui/ButtonWide";
+  GameObject& corner = Widget("Corner", {}, {100, 100});
+  auto& anchor = corner.AddComponent<UIAnchor>();
+  anchor.anchor = {1, 1, 0};
+  anchor.anchoredPosition = {-80, -60, 0};
+  auto& cornerTall = corner.AddComponent<UITallLayout>();
+  cornerTall.anchor = {0.5f, 0};
+  cornerTall.anchoredPosition = {0, 100};
+  GameObject& plain = Widget("Plain", {0, -200, 0}, {100, 100});
+  plain.AddComponent<UITallLayout>();  // nothing given: the data's placement everywhere
+
+  for (int round = 0; round < 2; ++round) {
+    Screen(1280, 720);
+    EXPECT_FALSE(canvas->IsTall());
+    EXPECT_NEAR(ScreenOf(play).x, 640 - 200, 0.01f);
+    EXPECT_NEAR(play.transform().LocalScale().x, 1, 1e-6f);
+    EXPECT_EQ(play.GetComponent<SpriteRenderer>()->Sprite(), "ui/Button");
+    EXPECT_NEAR(ScreenOf(corner).x, 1280 - 80, 0.01f);
+    EXPECT_NEAR(ScreenOf(corner).y, 720 - 60, 0.01f);
+
+    Screen(1080, 2340);  // 1.5 screen pixels a reference pixel
+    EXPECT_TRUE(canvas->IsTall());
+    EXPECT_NEAR(ScreenOf(play).x, 540, 0.01f);
+    EXPECT_NEAR(ScreenOf(play).y, 1170 + 150 * 1.5f, 0.01f);
+    EXPECT_NEAR(play.transform().LocalScale().y, 1.5f, 1e-6f);
+    EXPECT_EQ(play.GetComponent<SpriteRenderer>()->Sprite(), "ui/ButtonWide");
+    EXPECT_NEAR(ScreenOf(corner).x, 540, 0.01f);
+    EXPECT_NEAR(ScreenOf(corner).y, 100 * 1.5f, 0.01f);
+    EXPECT_NEAR(ScreenOf(plain).y, 1170 - 200 * 1.5f, 0.01f);
+    // Hit where it is drawn, at its tall size.
+    Tap({540 + 180 * 1.5f, 1170 + 150 * 1.5f, 0});  // 180 reference pixels out: only the tall size reaches
+    EXPECT_EQ(Clicks(play), round + 1);
   }
 }
 
