@@ -73,8 +73,8 @@ TEST(Runner, BadDataEndsTheRunWithOneLineNamingTheFile) {
 }
 
 TEST(Runner, HeadlessScreenshotIsWrittenOffscreen) {
-  std::filesystem::path shot = std::filesystem::temp_directory_path() / "nubbo-runner-shot.png";
-  std::filesystem::remove(shot);
+  const testsupport::TempFolder folder;  // of this run alone: suites may run side by side
+  const std::filesystem::path shot = folder.path / "shot.png";
   Result r = RunNubbo("--headless --scene Fixture --frames 5 --size 640x360 --screenshot " + shot.string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(std::filesystem::exists(shot));
@@ -237,8 +237,8 @@ TEST(CommandLine, FlagsAndTheirErrors) {
 // the screenshot keeps (sprites, a rotated sprite and a label).
 TEST(Runner, WindowOpensUnderXvfbAndItsScreenshotShowsTheScene) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  std::filesystem::path shot = std::filesystem::temp_directory_path() / "nubbo-window-shot.png";
-  std::filesystem::remove(shot);
+  const testsupport::TempFolder folder;
+  const std::filesystem::path shot = folder.path / "shot.png";
   std::string command = std::string("NUBBO_ASSETS=") + NUBBO_TEST_FIXTURES + "/runner SDL_AUDIODRIVER=dummy xvfb-run -a " +
                         NUBBO_BINARY + " --scene Fixture --frames 30 --screenshot " + shot.string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);

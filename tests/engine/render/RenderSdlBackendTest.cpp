@@ -14,6 +14,7 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/TextLabel.h"
 #include "engine/resources/Resources.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -201,8 +202,8 @@ TEST_F(RenderSdlBackendTest, ReadsThePixelsInPlaceAsTheyAreCopied) {
 
 TEST_F(RenderSdlBackendTest, SavesTheFrameAsPng) {
   DrawOne({"test/Quadrants", {0, 0, 0}, 1, 1, 0, {}});
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "nubbo-render-test-shot.png";
-  std::filesystem::remove(file);
+  const testsupport::TempFolder folder;  // of this run alone: suites may run side by side
+  const std::filesystem::path file = folder.path / "shot.png";
   backend.SaveScreenshot(file);
   std::ifstream in(file, std::ios::binary);
   char signature[8] = {};
