@@ -121,22 +121,23 @@ TEST_P(BossArenaOn, Level30TheRobotRisesAndSinksAfterTheHeroOverThePressAndThree
       nextTouch = arena.Frame() + std::uint64_t(frames) + 6;
     };
     const std::vector<engine::GameObject*> keys = arena.Tagged("Key");
-    if (!keys.empty()) {  // the robot left its key: over the switch and the loop, onto its pedestal, up to the key
+    if (!keys.empty()) {  // the robot left its key: over the loop, onto its pedestal, up to the key
       const float keyHeight = keys.front()->transform().Position().y;
-      if (at.x > 77 && at.x < 78.3f) return touch(30);
-      if (at.x > 93 && at.x < 94 && at.y < 4) return touch(18);
-      if (at.x > 101.2f && at.x < 102.2f && at.y > 5) return touch(keyHeight < 7.8f ? 1 : 20);
+      if (at.x > 105.5f && at.x < 106.5f && at.y < 4) return touch(30);
+      if (at.x > 120.5f && at.x < 121.5f && at.y < 4) return touch(18);
+      if (keyHeight < 7.8f && at.x > 131.5f && at.x < 132.5f && at.y > 5) return touch(8);
+      if (keyHeight >= 7.8f && at.x > 130.5f && at.x < 131.5f && at.y > 5) return touch(20);
     }
     if (at.x > 11.5f && at.x < 12.5f && at.y < 4) return touch(10);  // the drill pit
     // the three steps up to the press
-    if (at.x > 30.5f && at.x < 32 && at.y < 4) return touch(24);
-    if (at.x > 41 && at.x < 42.5f && at.y > 4.5f && at.y < 6) return touch(24);
-    if (at.x > 50.5f && at.x < 53 && at.y > 6.5f && at.y < 8) return touch(24);
+    if (at.x > 37.4f && at.x < 38.4f && at.y < 4) return touch(24);
+    if (at.x > 53.2f && at.x < 54.2f && at.y > 4.5f && at.y < 6) return touch(24);
+    if (at.x > 69 && at.x < 70 && at.y > 6.5f && at.y < 8) return touch(24);
     for (engine::GameObject* saw : arena.Tagged("LaunchedSaw")) {  // hop the saws fired at the hero's height
       const engine::Vec3 s = saw->transform().Position();
       const float ahead = s.x - at.x, below = at.y - s.y;
-      if (at.x > 84) break;
-      if (ahead > 1.5f && ahead < 5 && std::abs(below) < 1.2f) return touch(12);
+      if (at.x > 111) break;
+      if (ahead > 1.5f && ahead < 7.5f && std::abs(below) < 1.2f) return touch(20);
       if (ahead > 2 && ahead < 8 && below > 1.2f && below < 2.6f && at.y > 5) return touch(16);
     }
   };
