@@ -38,9 +38,10 @@ std::string CommandLine::Help() {
          "                      window runs on the virtual clock as headless, paced to real time\n"
          "  --record FILE       save this run's touches to FILE, a replay\n"
          "  --screenshot FILE   write the last frame as a PNG (headless: drawn offscreen)\n"
-         "  --size WxH          window or offscreen size in pixels (default 1280x720)\n"
+         "  --size WxH          window or offscreen size in pixels (default 1280x720, or the\n"
+         "                      window as it was left)\n"
          "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
-         "  --vsync on|off      vertical sync (default on)\n"
+         "  --vsync on|off      vertical sync (default on); this or --fps paces the run, not Options\n"
          "  --fps N             window: frame-rate cap; headless: a frame lasts 1/N s (default 60)\n"
          "  --seed N            seed of the random source (default 1)\n"
          "  --data-dir DIR      keep the store (progress, settings) in DIR\n"
@@ -86,6 +87,7 @@ RunOptions CommandLine::Parse(int argc, const char* const* argv) {
       if (x == std::string::npos) throw std::invalid_argument("--size needs WIDTHxHEIGHT, not \"" + v + "\"");
       o.width = int(ParseCount(a, v.substr(0, x)));
       o.height = int(ParseCount(a, v.substr(x + 1)));
+      o.sizeGiven = true;
       if (o.width < 16 || o.height < 16) throw std::invalid_argument("--size is too small");
     } else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--vsync") {

@@ -18,6 +18,7 @@ struct RunOptions {
   std::string dataDir;            // where the store lives
   std::uint64_t seed = 1;
   int width = 1280, height = 720;
+  bool sizeGiven = false;         // --size: the window keeps it, whatever the store remembers
   bool fullscreen = false;
   bool vsync = true;
   int fps = 60;                   // window: frame-rate cap; headless: a frame is 1/fps s on the virtual clock

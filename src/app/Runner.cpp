@@ -47,6 +47,7 @@
 #include "engine/services/WindowDisplayControl.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
+#include "game/services/DisplaySettings.h"
 
 namespace app {
 
@@ -131,6 +132,7 @@ int Runner::RunChecked() {
   std::unique_ptr<engine::RecordingService> recordingService;
   engine::LocalRecordingService* localRecording = nullptr;
   std::unique_ptr<engine::DisplayControl> display;
+  const bool windowPlaceGiven = o.sizeGiven || o.fullscreen;
 
   if (o.headless) {
     clock = std::make_unique<engine::VirtualClock>(1.0 / o.fps);
@@ -150,6 +152,14 @@ int Runner::RunChecked() {
     wo.width = o.width;
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
+    // The window as the player left it, unless the command line places it.
+    if (!windowPlaceGiven) {
+      if (const auto place = game::DisplaySettings::StoredPlace(store)) {
+        wo.x = place->x, wo.y = place->y;
+        wo.width = place->width, wo.height = place->height;
+      }
+      wo.fullscreen = game::DisplaySettings::StoredFullscreen(store);
+    }
     wo.vsync = o.vsync;
     wo.targetFrameRate = o.fps;
     window = std::make_unique<engine::Window>(wo);
@@ -175,8 +185,8 @@ int Runner::RunChecked() {
     recordingService = std::move(clipRecorder);
     // A frame rate or vsync chosen on the command line wins over the game's wish.
     const engine::WindowOptions defaults;
-    if (o.vsync == defaults.vsync && o.fps == defaults.targetFrameRate)
-      display = std::make_unique<engine::WindowDisplayControl>(*window);
+    const bool pacingGiven = o.vsync != defaults.vsync || o.fps != defaults.targetFrameRate;
+    display = std::make_unique<engine::WindowDisplayControl>(*window, pacingGiven);
   }
   std::optional<ReplayInput> replay;
   if (scripted && windowInput) replay.emplace(*scripted, *windowInput);
@@ -246,6 +256,7 @@ int Runner::RunChecked() {
     if (world.GetInput().FocusLost()) store.Flush();
     if (last) break;
   }
+  if (window && !windowPlaceGiven) game::DisplaySettings::Remember(store, window->Place(), window->IsFullscreen());
   store.Flush();
 
   if (recorder) {

@@ -65,6 +65,7 @@
 #include "game/ui/MenuLabel.h"
 #include "game/ui/MenuLabel2.h"
 #include "game/ui/MenuLevelContainer.h"
+#include "game/ui/MenuOptionValue.h"
 #include "game/ui/MenuWorldLook.h"
 #include "game/ui/StarCounterLabel.h"
 #include "game/ui/SystemManager.h"
@@ -137,6 +138,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<DialogAndroidFix>("DialogAndroidFix");
   registry.Register<MenuLevelContainer>("MenuLevelContainer");
   registry.Register<MenuWorldLook>("MenuWorldLook");
+  registry.Register<MenuOptionValue>("MenuOptionValue");
   registry.Register<MenuDifficultyContainer>("MenuDifficultyContainer");
   registry.Register<StarCounterLabel>("StarCounterLabel");
   registry.Register<CandyCounterLabel>("CandyCounterLabel");

@@ -246,3 +246,48 @@ TEST(Runner, WindowOpensUnderXvfbAndItsScreenshotShowsTheScene) {
   EXPECT_GT(std::filesystem::file_size(shot), 5000u);
   std::filesystem::remove(shot);
 }
+
+namespace {
+
+// Width and height from a PNG file's header.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  const auto word = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  return {word(16), word(20)};
+}
+
+}  // namespace
+
+// The window opens where the player left it, and the game keeps it as it
+// ends: its place and size, and the whole screen when the player chose it on
+// the Options page (which a real window then takes at once).
+TEST(Runner, TheWindowComesBackAsThePlayerLeftIt) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  testsupport::TempFolder folder;
+  const std::filesystem::path data = folder.path / "data", shot = folder.path / "shot.png";
+  {
+    engine::KeyValueStore store(data / "store.sqlite3");
+    store.Set("WINDOW", "40,30,800,600");
+  }
+  const std::string window = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(NUBBO_BINARY) +
+                             " --scene Options --frames 40 --data-dir " + data.string() + " --screenshot " + shot.string();
+  Result first = RunNubbo(window, false);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(PngSize(shot), (std::pair{800, 600}));
+  {
+    engine::KeyValueStore store(data / "store.sqlite3");
+    EXPECT_EQ(store.Get("WINDOW"), "40,30,800,600");
+    EXPECT_EQ(store.Get("FULLSCREEN"), "no");
+  }
+  // The full-screen switch, left of the middle on the wide Options page: at
+  // (-30, -60) reference pixels, 0.625 screen pixels each in 800 x 600.
+  std::ofstream(folder.path / "tap.input") << "20 tap 381 262\n";
+  Result second = RunNubbo(window + " --input " + (folder.path / "tap.input").string(), false);
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(PngSize(shot), (std::pair{1280, 1024}));
+  engine::KeyValueStore store(data / "store.sqlite3");
+  EXPECT_EQ(store.Get("FULLSCREEN"), "yes");
+  EXPECT_EQ(store.Get("WINDOW"), "40,30,800,600");  // where it goes back to
+}

@@ -46,6 +46,13 @@ class AudioBackend {
   virtual void SetMusicVolume(float volume) = 0;
   // The id PlayMusic gave the current music; kNoVoice after StopMusic.
   virtual VoiceId CurrentMusic() const = 0;
+
+  // The player's overall levels (0..1, 1 at start): every sound effect's own
+  // volume, and the music's, is multiplied by its level, now and later.
+  virtual void SetSoundLevel(float level) = 0;
+  virtual void SetMusicLevel(float level) = 0;
+  virtual float SoundLevel() const = 0;
+  virtual float MusicLevel() const = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ std::string_view RecordingAudioBackend::OpName(Op op) {
     case Op::PauseMusic: return "PauseMusic";
     case Op::ResumeMusic: return "ResumeMusic";
     case Op::SetMusicVolume: return "SetMusicVolume";
+    case Op::SetSoundLevel: return "SetSoundLevel";
+    case Op::SetMusicLevel: return "SetMusicLevel";
   }
   return "?";
 }
@@ -156,6 +158,16 @@ bool RecordingAudioBackend::IsMusicPlaying() const { return Sounding(music_); }
 void RecordingAudioBackend::SetMusicVolume(float volume) {
   Record({.op = Op::SetMusicVolume, .clip = music_.clip, .voice = music_.id, .volume = volume, .music = true});
   music_.volume = volume;
+}
+
+void RecordingAudioBackend::SetSoundLevel(float level) {
+  soundLevel_ = level;
+  Record({.op = Op::SetSoundLevel, .clip = "", .voice = kNoVoice, .loop = false, .volume = level});
+}
+
+void RecordingAudioBackend::SetMusicLevel(float level) {
+  musicLevel_ = level;
+  Record({.op = Op::SetMusicLevel, .clip = music_.clip, .voice = music_.id, .loop = false, .volume = level, .music = true});
 }
 
 }  // namespace engine

@@ -22,7 +22,7 @@ class Resources;
 class RecordingAudioBackend final : public AudioBackend {
  public:
   enum class Op { Prepare, Play, Stop, Pause, Resume, SetVolume, PlayMusic, StopMusic, PauseMusic, ResumeMusic,
-                  SetMusicVolume };
+                  SetMusicVolume, SetSoundLevel, SetMusicLevel };
   // One call as it arrived. Fields a call does not have keep their defaults.
   struct Call {
     Op op = Op::Play;
@@ -68,8 +68,13 @@ class RecordingAudioBackend final : public AudioBackend {
   bool IsMusicPlaying() const override;
   void SetMusicVolume(float volume) override;
   VoiceId CurrentMusic() const override { return music_.id; }
+  void SetSoundLevel(float level) override;
+  void SetMusicLevel(float level) override;
+  float SoundLevel() const override { return soundLevel_; }
+  float MusicLevel() const override { return musicLevel_; }
 
  private:
+  float soundLevel_ = 1, musicLevel_ = 1;
   struct Voice {
     VoiceId id = kNoVoice;
     std::string clip;

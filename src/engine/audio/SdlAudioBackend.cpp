@@ -48,6 +48,8 @@ struct SdlAudioBackend::State {
   bool musicPaused = false;
   VoiceId nextId = 1;
   VoiceId currentMusic = kNoVoice;
+  float musicVolume = 1;  // the music's own volume, before the level
+  float soundLevel = 1, musicLevel = 1;
 
   std::filesystem::path File(const std::string& clip) const {
     auto file = ClipFile::Find(resources, clip);
@@ -168,7 +170,8 @@ VoiceId SdlAudioBackend::PlayMusic(const std::string& clip, bool loop, float vol
   Mix_Music* music = state_->Music(clip);
   if (!music) return kNoVoice;
   Mix_HaltMusic();  // a fade in progress would make PlayMusic wait
-  Mix_VolumeMusic(MixerVolume(volume));
+  state_->musicVolume = volume;
+  Mix_VolumeMusic(MixerVolume(volume * state_->musicLevel));
   // SDL_mixer counts plays: -1 forever, 1 once.
   if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
     state_->currentMusic = kNoVoice;
@@ -202,8 +205,25 @@ bool SdlAudioBackend::IsMusicPlaying() const {
 }
 
 void SdlAudioBackend::SetMusicVolume(float volume) {
-  if (state_->open) Mix_VolumeMusic(MixerVolume(volume));
+  state_->musicVolume = volume;
+  if (state_->open) Mix_VolumeMusic(MixerVolume(volume * state_->musicLevel));
 }
+
+void SdlAudioBackend::SetSoundLevel(float level) {
+  state_->soundLevel = std::clamp(level, 0.0f, 1.0f);
+  // The mixer's master volume scales every channel, playing or not.
+  if (state_->open) Mix_MasterVolume(MixerVolume(state_->soundLevel));
+}
+
+void SdlAudioBackend::SetMusicLevel(float level) {
+  state_->musicLevel = std::clamp(level, 0.0f, 1.0f);
+  if (state_->open) Mix_VolumeMusic(MixerVolume(state_->musicVolume * state_->musicLevel));
+}
+
+float SdlAudioBackend::SoundLevel() const { return state_->soundLevel; }
+int SdlAudioBackend::MixerMasterVolume() const { return state_->open ? Mix_MasterVolume(-1) : -1; }
+int SdlAudioBackend::MixerMusicVolume() const { return state_->open ? Mix_VolumeMusic(-1) : -1; }
+float SdlAudioBackend::MusicLevel() const { return state_->musicLevel; }
 
 VoiceId SdlAudioBackend::CurrentMusic() const { return state_->currentMusic; }
 

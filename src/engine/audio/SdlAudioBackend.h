@@ -46,6 +46,14 @@ class SdlAudioBackend final : public AudioBackend {
   bool IsMusicPlaying() const override;
   void SetMusicVolume(float volume) override;
   VoiceId CurrentMusic() const override;
+  void SetSoundLevel(float level) override;
+  void SetMusicLevel(float level) override;
+  float SoundLevel() const override;
+  float MusicLevel() const override;
+  // What the mixer itself plays at now, 0 … MIX_MAX_VOLUME (128): the sound
+  // channels' master volume and the music's volume; -1 with no device.
+  int MixerMasterVolume() const;
+  int MixerMusicVolume() const;
 
  private:
   struct State;  // SDL_mixer's objects stay out of this header

@@ -52,6 +52,22 @@ bool IsSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
+// A remembered place still shows on a display that is there now (a second
+// screen may have gone): at least this many points of the window on one.
+constexpr int kVisiblePoints = 64;
+
+bool OnSomeDisplay(const WindowPlace& place) {
+  if (place.x == WindowPlace::kCentred || place.y == WindowPlace::kCentred) return true;
+  const SDL_Rect window{place.x, place.y, place.width, place.height};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds, overlap;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &overlap) &&
+        overlap.w >= kVisiblePoints && overlap.h >= kVisiblePoints)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Window::WindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -62,8 +78,11 @@ Window::Window(const WindowOptions& options) : targetFrameRate_(options.targetFr
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                 options.height, flags));
+  windowed_ = {options.x, options.y, options.width, options.height};
+  if (!OnSomeDisplay(windowed_)) windowed_.x = windowed_.y = WindowPlace::kCentred;
+  const int x = windowed_.x == WindowPlace::kCentred ? int(SDL_WINDOWPOS_CENTERED) : windowed_.x;
+  const int y = windowed_.y == WindowPlace::kCentred ? int(SDL_WINDOWPOS_CENTERED) : windowed_.y;
+  window_.reset(SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags));
   if (!window_) {
     std::string error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -136,7 +155,17 @@ float Window::Dpi() const {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen == IsFullscreen()) return;
+  if (fullscreen) windowed_ = Place();
   SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+WindowPlace Window::Place() const {
+  if (IsFullscreen()) return windowed_;
+  WindowPlace place;
+  SDL_GetWindowPosition(window_.get(), &place.x, &place.y);
+  SDL_GetWindowSize(window_.get(), &place.width, &place.height);
+  return place;
 }
 
 bool Window::IsFullscreen() const {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/WindowPlace.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -11,6 +13,7 @@ namespace engine {
 struct WindowOptions {
   std::string title = "nubbo";
   int width = 1280, height = 720;  // window size in screen points (HiDPI: fewer than pixels)
+  int x = WindowPlace::kCentred, y = WindowPlace::kCentred;  // a place off every display is centred
   bool fullscreen = false;         // desktop fullscreen at start
   bool vsync = true;
   int targetFrameRate = 60;        // frames per second; 0 leaves the rate to vsync or uncapped
@@ -49,6 +52,9 @@ class Window {
 
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const;
+  // The window's place when it is not fullscreen (while fullscreen: where it
+  // will go back to).
+  WindowPlace Place() const;
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
 
   // Vsync is off when the renderer cannot do it (software renderers).
@@ -72,6 +78,7 @@ class Window {
 
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+  WindowPlace windowed_;  // kept while fullscreen
   bool vsync_ = false;
   int targetFrameRate_ = 60;
   std::uint64_t nextFrameDue_ = 0;  // performance-counter ticks; 0 before the first frame

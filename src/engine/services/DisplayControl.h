@@ -10,6 +10,9 @@ class DisplayControl {
   virtual void SetTargetFrameRate(int framesPerSecond) = 0;
   // Display refreshes per frame: 0 turns vertical sync off, 1 or more turns it on.
   virtual void SetVsyncCount(int count) = 0;
+  // The whole screen, or a window.
+  virtual void SetFullscreen(bool on) = 0;
+  virtual bool IsFullscreen() const = 0;
 };
 
 }  // namespace engine

@@ -6,9 +6,15 @@
 
 namespace engine {
 
-void WindowDisplayControl::SetTargetFrameRate(int framesPerSecond) { window_.SetTargetFrameRate(framesPerSecond); }
+void WindowDisplayControl::SetTargetFrameRate(int framesPerSecond) {
+  if (!pacingFixed_) window_.SetTargetFrameRate(framesPerSecond);
+}
+
+void WindowDisplayControl::SetFullscreen(bool on) { window_.SetFullscreen(on); }
+bool WindowDisplayControl::IsFullscreen() const { return window_.IsFullscreen(); }
 
 void WindowDisplayControl::SetVsyncCount(int count) {
+  if (pacingFixed_) return;
   window_.SetVsync(count > 0);
   if (count > 1) {
     const int everyNth = window_.DisplayRefreshRate() / count;

@@ -1,5 +1,9 @@
 #include "game/audio/AudioManager.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "game/core/Parameters.h"
 #include "game/data/JSONManager.h"
@@ -15,6 +19,28 @@ void AudioManager::Fields(engine::FieldVisitor& visitor) {
 void AudioManager::Start() {
   InitReferences();
   ResetQueue();
+  ApplyVolumes();
+}
+
+int AudioManager::GetVolume(std::string_view key) const {
+  const std::string text = platformManager->GetValue(std::string(key));
+  int volume = kFullVolume;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), volume);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return kFullVolume;
+  return std::clamp(volume, 0, kFullVolume);
+}
+
+void AudioManager::ApplyVolumes() {
+  engine::AudioBackend* backend = world().GetServices().audio;
+  if (!backend) return;
+  backend->SetMusicLevel(float(GetVolume(kMusicVolumeKey)) / float(kFullVolume));
+  backend->SetSoundLevel(float(GetVolume(kSoundVolumeKey)) / float(kFullVolume));
+}
+
+void AudioManager::StepVolume(std::string_view key, int steps) {
+  const int volume = std::clamp(GetVolume(key) + steps * kVolumeStep, 0, kFullVolume);
+  platformManager->SetValue(std::string(key), std::to_string(volume));
+  ApplyVolumes();
 }
 
 void AudioManager::InitReferences() {

@@ -29,6 +29,11 @@ class PlatformManager;
 class AudioManager : public Base {
  public:
   static constexpr float kSoundGap = 0.5f;  // seconds counted per entry when estimating a queue's length
+  // The player's volumes, in per cent of full, beside the on/off switches.
+  static constexpr const char* kMusicVolumeKey = "MUSICVOLUME";
+  static constexpr const char* kSoundVolumeKey = "SOUNDVOLUME";
+  static constexpr int kFullVolume = 100;
+  static constexpr int kVolumeStep = 10;
 
   engine::ObjectRef audioSourceSound;
   engine::ObjectRef audioSourceMusic;
@@ -57,6 +62,12 @@ class AudioManager : public Base {
   float GetAudioLength(const std::vector<std::string>& audio);
   void SetMusicState(bool state);
   void SetSoundState(bool state);
+  // The stored volume (per cent; full when absent or not a number) and the
+  // mixer's levels set from both.
+  int GetVolume(std::string_view key) const;
+  void ApplyVolumes();
+  // Moves the stored volume by `steps` kVolumeSteps within 0 … full, and applies it.
+  void StepVolume(std::string_view key, int steps);
   // The clip for a member name; nullopt when the holder gives none.
   std::optional<std::string> GetAudioClipFromId(std::string_view id);
   std::optional<std::string> GetAudioClipFromHolder(AudioClipEnum audioClip);

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/DisplayControl.h"
+#include "game/services/DisplaySettings.h"
 #include "engine/services/RecordingService.h"
 #include "engine/services/SpritePicture.h"
 #include "engine/services/WebBrowser.h"
@@ -428,10 +429,8 @@ void PlatformManager::VisitWebsite() {
 
 void PlatformManager::SetFrameRate() {
   Request("SetFrameRate");
-  if (engine::DisplayControl* display = world().GetServices().display) {
-    display->SetTargetFrameRate(kFrameRate);
-    display->SetVsyncCount(kVsyncCount);
-  }
+  if (engine::DisplayControl* display = world().GetServices().display)
+    DisplaySettings::ApplyFrameRate(*display, GetValue(DisplaySettings::kFrameRateKey));
 }
 
 float PlatformManager::GetScreenWidth() const {

@@ -54,8 +54,6 @@ class PlatformManager : public Base {
   std::vector<engine::AchievementDescriptor> achievements;
   bool dataRegistered = false;
 
-  static constexpr int kFrameRate = 60;           // frames per second
-  static constexpr int kVsyncCount = 1;           // display refreshes per frame
   static constexpr int kPromoImagePixels = 1024;  // longer side of the shared picture
   static constexpr const char* kShareFileName = "Nubbo";
   static constexpr const char* kReplayAchievement = "00000000-0000-0000-0000-000000000012";

@@ -11,6 +11,8 @@
 #include "game/core/Parameters.h"
 #include "game/data/JSONManager.h"
 #include "game/data/LanguageManager.h"
+#include "engine/services/DisplayControl.h"
+#include "game/services/DisplaySettings.h"
 #include "game/services/PlatformManager.h"
 #include "game/ui/CandyCounterLabel.h"
 #include "game/ui/MenuDeathsContainer.h"
@@ -28,7 +30,7 @@ struct NamedAction {
   void (ActionManager::*run)();
 };
 
-constexpr std::array<NamedAction, 29> kActions{{
+constexpr std::array<NamedAction, 35> kActions{{
     {"Back", &ActionManager::Back},
     {"ResetDeaths", &ActionManager::ResetDeaths},
     {"ShowLeaderboards", &ActionManager::ShowLeaderboards},
@@ -48,6 +50,12 @@ constexpr std::array<NamedAction, 29> kActions{{
     {"SwitchMusic", &ActionManager::SwitchMusic},
     {"SwitchSound", &ActionManager::SwitchSound},
     {"SwitchTutorials", &ActionManager::SwitchTutorials},
+    {"SwitchFullscreen", &ActionManager::SwitchFullscreen},
+    {"NextFrameRate", &ActionManager::NextFrameRate},
+    {"MusicVolumeUp", &ActionManager::MusicVolumeUp},
+    {"MusicVolumeDown", &ActionManager::MusicVolumeDown},
+    {"SoundVolumeUp", &ActionManager::SoundVolumeUp},
+    {"SoundVolumeDown", &ActionManager::SoundVolumeDown},
     {"PauseGame", &ActionManager::PauseGame},
     {"ResetGame", &ActionManager::ResetGame},
     {"ContinueFromPause", &ActionManager::ContinueFromPause},
@@ -207,6 +215,42 @@ void ActionManager::SwitchTutorials() {
   parameters->SetTutorials(on);
   PlayClick();
 }
+
+void ActionManager::SwitchFullscreen() {
+  engine::DisplayControl* display = world().GetServices().display;
+  const bool on = display ? !display->IsFullscreen() : platformManager->GetValue(DisplaySettings::kFullscreenKey) != "yes";
+  platformManager->SetValue(DisplaySettings::kFullscreenKey, on ? "yes" : "no");
+  if (display) display->SetFullscreen(on);
+  PlayClick();
+}
+
+void ActionManager::NextFrameRate() {
+  const std::string choice = DisplaySettings::NextFrameRate(platformManager->GetValue(DisplaySettings::kFrameRateKey));
+  platformManager->SetValue(DisplaySettings::kFrameRateKey, choice);
+  if (engine::DisplayControl* display = world().GetServices().display) DisplaySettings::ApplyFrameRate(*display, choice);
+  PlayClick();
+}
+
+void ActionManager::MusicVolumeUp() {
+  audioManager->StepVolume(AudioManager::kMusicVolumeKey, 1);
+  PlayClick();
+}
+
+void ActionManager::MusicVolumeDown() {
+  audioManager->StepVolume(AudioManager::kMusicVolumeKey, -1);
+  PlayClick();
+}
+
+void ActionManager::SoundVolumeUp() {
+  audioManager->StepVolume(AudioManager::kSoundVolumeKey, 1);
+  PlayClick();
+}
+
+void ActionManager::SoundVolumeDown() {
+  audioManager->StepVolume(AudioManager::kSoundVolumeKey, -1);
+  PlayClick();
+}
+
 
 void ActionManager::PauseGame() {
   if (GameManager* level = LevelController()) level->SetPause(true, true, false);

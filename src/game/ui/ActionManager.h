@@ -62,6 +62,14 @@ class ActionManager : public Base {
   void SwitchMusic();
   void SwitchSound();
   void SwitchTutorials();
+  // The desktop's options: the whole screen or a window, the next frame-rate
+  // choice, the volumes a step up or down. Each is stored and applied at once.
+  void SwitchFullscreen();
+  void NextFrameRate();
+  void MusicVolumeUp();
+  void MusicVolumeDown();
+  void SoundVolumeUp();
+  void SoundVolumeDown();
   void PauseGame();
   void ResetGame();
   void ContinueFromPause();

@@ -288,13 +288,23 @@ TEST(ClipFileTest, ReadsTheDurationFromTheHeader) {
   EXPECT_THROW(ClipFile::Duration(assets.root / "none.wav"), DataError);
 }
 
-// SDL's dummy driver stands in for a sound card, so this runs on any machine.
+// SDL's dummy driver stands in for a sound card while it lives, so these run on any machine.
+struct DummyAudioDriver {
+  DummyAudioDriver() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  ~DummyAudioDriver() {
+    if (had) ::setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
+  }
+  DummyAudioDriver(const DummyAudioDriver&) = delete;
+  DummyAudioDriver& operator=(const DummyAudioDriver&) = delete;
+  const bool had = std::getenv("SDL_AUDIODRIVER") != nullptr;
+  const std::string previous = had ? std::getenv("SDL_AUDIODRIVER") : "";
+};
+
 TEST(SdlAudioBackendTest, PlaysClipsFromTheResourcesAndRejectsMissingOnes) {
   TempAssets assets;
   Resources resources({assets.root});
-  const char* previous = std::getenv("SDL_AUDIODRIVER");
-  const std::string kept = previous ? previous : "";
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const DummyAudioDriver driver;
   {
     SdlAudioBackend audio(resources);
     EXPECT_THROW(audio.Play("Missing", false, 1), DataError);
@@ -325,6 +335,30 @@ TEST(SdlAudioBackendTest, PlaysClipsFromTheResourcesAndRejectsMissingOnes) {
       EXPECT_EQ(audio.CurrentMusic(), kNoVoice);
     }
   }
-  if (previous) ::setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
-  else ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// The player's levels are the mixer's: the master volume of the sound
+// channels, and the music's volume times its level, whenever either changes.
+TEST(SdlAudioBackendTest, ThePlayersLevelsReachTheMixer) {
+  TempAssets assets;
+  Resources resources({assets.root});
+  const DummyAudioDriver driver;
+  {
+    SdlAudioBackend audio(resources);
+    ASSERT_FALSE(audio.IsSilent()) << "the dummy driver opens";
+    constexpr int kMax = 128;  // the mixer's full volume
+    audio.SetSoundLevel(0.25f);
+    EXPECT_EQ(audio.MixerMasterVolume(), kMax / 4);
+    audio.PlayMusic("Tune", true, 0.5f);
+    EXPECT_EQ(audio.MixerMusicVolume(), kMax / 2);
+    audio.SetMusicLevel(0.5f);
+    EXPECT_EQ(audio.MixerMusicVolume(), kMax / 4);
+    audio.SetMusicVolume(1);  // the music's own volume keeps the level
+    EXPECT_EQ(audio.MixerMusicVolume(), kMax / 2);
+    audio.PlayMusic("Tune", true, 1);
+    EXPECT_EQ(audio.MixerMusicVolume(), kMax / 2);
+    audio.SetSoundLevel(2);  // out of range: full
+    EXPECT_FLOAT_EQ(audio.SoundLevel(), 1);
+    EXPECT_EQ(audio.MixerMasterVolume(), kMax);
+  }
 }

@@ -301,6 +301,21 @@ TEST_F(PlatformTestWorld, StartSetsTheFrameRateAndVsync) {
   EXPECT_EQ(display.calls.size(), 4u);
 }
 
+// The player's stored choice paces the display from the start.
+TEST_F(PlatformTestWorld, StartPacesTheDisplayAsThePlayerChose) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"144", {"rate 144", "vsync 1"}}, {"30", {"rate 30", "vsync 1"}}, {"vsync", {"rate 0", "vsync 1"}},
+      {"0", {"rate 0", "vsync 0"}},     {"fast", {"rate 60", "vsync 1"}}, {"-5", {"rate 60", "vsync 1"}}};
+  for (const auto& [choice, calls] : cases) {
+    store.Set("FRAMERATE", choice);
+    display.calls.clear();
+    NextRun();
+    AddManagers();
+    Frame();
+    EXPECT_EQ(display.calls, calls) << choice;
+  }
+}
+
 TEST_F(PlatformTestWorld, SharePostSendsThePromotionalPictureWithTheTextsOfTheLanguage) {
   AddManagers([](game::Parameters& p) { p.languageSelection = game::Base::LanguageSelection::es; });
   Frame();

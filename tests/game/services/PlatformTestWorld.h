@@ -25,12 +25,18 @@ namespace servicestest {
 
 namespace fs = std::filesystem;
 
-// Every request, as "rate 60" and "vsync 1".
+// Every request, as "rate 60", "vsync 1", "fullscreen" and "window".
 class DisplayLog final : public engine::DisplayControl {
  public:
   std::vector<std::string> calls;
   void SetTargetFrameRate(int rate) override { calls.push_back("rate " + std::to_string(rate)); }
   void SetVsyncCount(int count) override { calls.push_back("vsync " + std::to_string(count)); }
+  void SetFullscreen(bool on) override {
+    fullscreen = on;
+    calls.push_back(on ? "fullscreen" : "window");
+  }
+  bool IsFullscreen() const override { return fullscreen; }
+  bool fullscreen = false;
 };
 
 // Catches every log line while it lives.

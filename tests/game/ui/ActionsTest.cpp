@@ -46,7 +46,7 @@ TEST_F(NamedActions, AnUnknownNameRunsNothingAndEveryActionNameIsKnown) {
   Actions().PerformAction("gotooptions", 0);
   Frames(30);
   EXPECT_TRUE(loader.loaded.empty());
-  EXPECT_EQ(game::ActionManager::ActionNames().size(), 29u);
+  EXPECT_EQ(game::ActionManager::ActionNames().size(), 35u);
   for (const std::string& name : game::ActionManager::ActionNames()) EXPECT_TRUE(game::ActionManager::IsAction(name));
 }
 
