@@ -73,6 +73,8 @@ class Collider : public Component {
   b2Fixture* fixture_ = nullptr;  // on attachedTo_'s body or on ownBody_
   b2Body* ownBody_ = nullptr;     // the static body of a collider without a Rigidbody
   Rigidbody* attachedTo_ = nullptr;
+  Rigidbody* bodyFor_ = nullptr;  // the body up the parent chain, as found at bodyForEpoch_
+  std::uint64_t bodyForEpoch_ = 0;
   std::uint32_t serial_ = 0;      // this participation's number; 0 while not participating
   std::uint64_t placedVersion_ = 0;  // transform version the placement was checked at
   ShapeFields placedShape_;

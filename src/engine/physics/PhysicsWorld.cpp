@@ -16,6 +16,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Drawable.h"
 
+// Box2D times every step and every island of it for a profile this engine
+// never reads, with a clock read each time: a tenth of a busy level's physics.
+// These stand in for the library's own (the dynamic linker binds the library's
+// calls to the program's definitions): the profile reads zero.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
 namespace engine {
 
 namespace {
@@ -194,6 +202,7 @@ void PhysicsWorld::Step(float dt) {
   begins_.clear();
   b2_->Step(dt, kVelocityIterations, kPositionIterations);
   WriteBackPoses();
+  KeepPlacementsOfWrittenBack();
   GatherContacts();
 }
 
@@ -229,6 +238,10 @@ void PhysicsWorld::PrepareBodies() {
 }
 
 void PhysicsWorld::PrepareColliders() {
+  if (rebindAll_ || world_.ParentChanges() != seenParentChanges_) {
+    ++bindEpoch_;
+    seenParentChanges_ = world_.ParentChanges();
+  }
   for (Collider* c : colliders_) {
     bool check = rebindAll_ || !c->fixture_ || c->transform().Version() != c->placedVersion_ ||
                  !(c->Shape() == c->placedShape_) || c->isTrigger != c->placement_.sensor;
@@ -251,12 +264,19 @@ void PhysicsWorld::PrepareColliders() {
     if (rb->massDirty_) rb->ApplyMass();
 }
 
-Rigidbody* PhysicsWorld::BodyFor(const Collider& collider) const {
+Rigidbody* PhysicsWorld::BodyFor(Collider& collider) const {
+  // The answer changes only when a body comes or goes or a parent changes.
+  if (collider.bodyForEpoch_ == bindEpoch_) return collider.bodyFor_;
+  collider.bodyForEpoch_ = bindEpoch_;
+  collider.bodyFor_ = nullptr;
   for (const Transform* t = &collider.transform(); t; t = t->Parent()) {
     Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>();
-    if (rb && rb->participating_ && rb->body_) return rb;
+    if (rb && rb->participating_ && rb->body_) {
+      collider.bodyFor_ = rb;
+      break;
+    }
   }
-  return nullptr;
+  return collider.bodyFor_;
 }
 
 void PhysicsWorld::PlaceCollider(Collider& c) {
@@ -365,6 +385,7 @@ void PhysicsWorld::WriteBackPoses() {
     bool turned = a != s.bodyAngle;
     if (!moved && !turned) continue;
     Transform& t = rb->transform();
+    const std::uint64_t before = t.Version();
     if (moved) t.SetPosition({p.x, p.y, t.Position().z});
     if (turned) {
       Quat r = t.Rotation();
@@ -373,7 +394,23 @@ void PhysicsWorld::WriteBackPoses() {
                                          : Quat::FromZ((a - s.bodyAngle) * kDegreesPerRadian) * r);
     }
     s = {t.Version(), t.Position(), t.Rotation(), p.x, p.y, a};
+    rb->writtenBack_ = t.Version() - before;
   }
+}
+
+void PhysicsWorld::KeepPlacementsOfWrittenBack() {
+  // A collider riding a body sits where it sat on it when the only change to
+  // its transform since it was placed is the body's own write-back: its check
+  // at the next step would find the placement the same, so it is skipped.
+  for (Collider* c : colliders_) {
+    const Rigidbody* rb = c->attachedTo_;
+    if (!rb || rb->writtenBack_ == 0 || !c->fixture_) continue;
+    const std::uint64_t version = c->transform().Version();
+    if (c->placedVersion_ + rb->writtenBack_ == version && c->friction == c->placedFriction_ &&
+        c->bounciness == c->placedBounciness_)
+      c->placedVersion_ = version;
+  }
+  for (Rigidbody* rb : bodies_) rb->writtenBack_ = 0;
 }
 
 // --- contacts ---

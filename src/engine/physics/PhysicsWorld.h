@@ -115,11 +115,12 @@ class PhysicsWorld {
   void PrepareBodies();
   void PrepareColliders();
   void PlaceCollider(Collider& collider);
-  Rigidbody* BodyFor(const Collider& collider) const;
+  Rigidbody* BodyFor(Collider& collider) const;
   void DetachFixture(Collider& collider);
   void DestroyFixtureOnly(Collider& collider);
   void CreateFixture(Collider& collider, b2Body& body);
   void WriteBackPoses();
+  void KeepPlacementsOfWrittenBack();
   void GatherContacts();
   void FindMoverOverlaps(std::vector<Found>& found) const;
   Event MakeEvent(EventKind kind, const ContactTracker::Pair& pair, const std::vector<Found>& found) const;
@@ -136,6 +137,8 @@ class PhysicsWorld {
   std::vector<Event> events_;          // gathered by Step, delivered by DeliverContacts
   std::uint32_t nextSerial_ = 1;
   bool rebindAll_ = false;             // a body came or went: every collider checks what it attaches to
+  std::uint64_t bindEpoch_ = 1;        // moves on when a body comes or goes or an object changes parent
+  std::uint64_t seenParentChanges_ = 0;
 };
 
 }  // namespace engine
