@@ -71,6 +71,7 @@ class Collider : public Component {
   };
 
   b2Fixture* fixture_ = nullptr;  // on attachedTo_'s body or on ownBody_
+  std::uint64_t fixtureMade_ = 0;  // which fixture of the world's this is, in the order they were made
   b2Body* ownBody_ = nullptr;     // the static body of a collider without a Rigidbody
   Rigidbody* attachedTo_ = nullptr;
   Rigidbody* bodyFor_ = nullptr;  // the body up the parent chain, as found at bodyForEpoch_

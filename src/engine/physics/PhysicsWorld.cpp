@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/MoverPairs.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Drawable.h"
@@ -129,7 +130,8 @@ void Measure(const b2Fixture& a, const b2Fixture& b, Vec3& point, Vec3& relative
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world),
       callbacks_(std::make_unique<PhysicsCallbacks>(*this)),
-      b2_(std::make_unique<b2World>(b2Vec2(0, world.Settings().gravityY))) {
+      b2_(std::make_unique<b2World>(b2Vec2(0, world.Settings().gravityY))),
+      moverPairs_(std::make_unique<MoverPairs>()) {
   b2_->SetContactFilter(callbacks_.get());
   b2_->SetContactListener(callbacks_.get());
   // A body moved by code, or a static collider moved under a resting one, must
@@ -355,6 +357,7 @@ void PhysicsWorld::CreateFixture(Collider& c, b2Body& body) {
   def.restitution = c.bounciness;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.fixture_ = body.CreateFixture(&def);
+  c.fixtureMade_ = ++fixturesMade_;
   c.placedFriction_ = c.friction;
   c.placedBounciness_ = c.bounciness;
 }
@@ -450,28 +453,28 @@ void PhysicsWorld::RecordBegin(b2Contact& contact) {
   begins_.push_back({pair.key, ToVec3(p), ToVec3(normal), ToVec3(rel)});
 }
 
-void PhysicsWorld::FindMoverOverlaps(std::vector<Found>& found) const {
+void PhysicsWorld::FindMoverOverlaps(std::vector<Found>& found) {
   // Box2D makes no contacts between two bodies that are not dynamic; a trigger
   // among them still meets what a kinematic body or a moved static collider reaches.
+  auto isMover = [](const Collider& c) { return c.attachedTo_ ? c.attachedTo_->applied_.isKinematic : c.movedEver_; };
   for (Collider* c : colliders_) {
-    // Decided from the components first: most colliders are neither, and this
-    // keeps a level's hundreds of still tiles out of the cache.
-    bool mover = c->attachedTo_ ? c->attachedTo_->applied_.isKinematic : c->movedEver_;
     const b2Fixture* f = c->fixture_;
-    if (!mover || !f) continue;
-    const b2Body* body = f->GetBody();
-    b2AABB box;
-    f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-    QueryFunction query([&](b2Fixture& g) {
-      const b2Body* other = g.GetBody();
-      if (other == body || IsDynamic(*other)) return;
-      if (!f->IsSensor() && !g.IsSensor()) return;  // solid pairs here only stay, never start (StillTouching)
-      if (!ShouldCollide(*f, g)) return;
-      if (!b2TestOverlap(f->GetShape(), 0, g.GetShape(), 0, body->GetTransform(), other->GetTransform())) return;
-      Collider* o = ColliderOf(g);
-      found.push_back({ContactTracker::MakePair(*c, c->serial_, *o, o->serial_, true), nullptr});
-    });
-    b2_->QueryAABB(&query, box);
+    if (f && !IsDynamic(*f->GetBody())) moverPairs_->Add({c, c->serial_, f, c->fixtureMade_, isMover(*c)});
+  }
+  auto reaches = [](const Collider& mover, const Collider& other) {
+    const b2Fixture& f = *mover.fixture_;
+    const b2Fixture& g = *other.fixture_;
+    return b2TestOverlap(f.GetShape(), 0, g.GetShape(), 0, f.GetBody()->GetTransform(), g.GetBody()->GetTransform());
+  };
+  for (const auto& [a, b] : moverPairs_->Update()) {
+    const b2Fixture& f = *a->fixture_;
+    const b2Fixture& g = *b->fixture_;
+    if (f.GetBody() == g.GetBody()) continue;
+    if (!f.IsSensor() && !g.IsSensor()) continue;  // solid pairs here only stay, never start (StillTouching)
+    if (!ShouldCollide(f, g)) continue;
+    // Each mover measures from its own side, as it looks for what it reaches.
+    if (!(isMover(*a) && reaches(*a, *b)) && !(isMover(*b) && reaches(*b, *a))) continue;
+    found.push_back({ContactTracker::MakePair(*a, a->serial_, *b, b->serial_, true), nullptr});
   }
 }
 

@@ -19,6 +19,7 @@ namespace engine {
 
 class Collider;
 class DrawContext;
+class MoverPairs;
 class PhysicsCallbacks;
 class Rigidbody;
 class World;
@@ -122,7 +123,7 @@ class PhysicsWorld {
   void WriteBackPoses();
   void KeepPlacementsOfWrittenBack();
   void GatherContacts();
-  void FindMoverOverlaps(std::vector<Found>& found) const;
+  void FindMoverOverlaps(std::vector<Found>& found);
   Event MakeEvent(EventKind kind, const ContactTracker::Pair& pair, const std::vector<Found>& found) const;
   void Deliver(const Event& event, bool firstSide);
   static bool Live(const Event& event);
@@ -133,6 +134,8 @@ class PhysicsWorld {
   std::vector<Rigidbody*> bodies_;     // participating, in the order they joined
   std::vector<Collider*> colliders_;   // participating, in the order they joined
   ContactTracker tracker_;
+  std::unique_ptr<MoverPairs> moverPairs_;
+  std::uint64_t fixturesMade_ = 0;
   std::vector<BeginRecord> begins_;    // solid pairs Box2D saw begin during this step
   std::vector<Event> events_;          // gathered by Step, delivered by DeliverContacts
   std::uint32_t nextSerial_ = 1;
