@@ -41,7 +41,10 @@ void GameObject::SetActive(bool active) {
   RefreshActivity();
 }
 
-void GameObject::OnParentChanged() { RefreshActivity(); }
+void GameObject::OnParentChanged() {
+  ++world_.parentChanges_;
+  RefreshActivity();
+}
 
 void GameObject::RefreshActivity() {
   const Transform* p = transform_.Parent();

@@ -254,7 +254,10 @@ void World::ReleaseDestroyed() {
   // Survivors whose parent went (re-parented during the frame) become roots.
   for (auto& o : objects_) {
     Transform* p = o->transform().Parent();
-    if (p && p->gameObject().IsDestroyed()) o->transform_.parent_ = nullptr;
+    if (p && p->gameObject().IsDestroyed()) {
+      o->transform_.parent_ = nullptr;
+      ++parentChanges_;
+    }
   }
   for (auto& o : released) {
     o->transform_.parent_ = nullptr;

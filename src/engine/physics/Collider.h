@@ -71,8 +71,11 @@ class Collider : public Component {
   };
 
   b2Fixture* fixture_ = nullptr;  // on attachedTo_'s body or on ownBody_
+  std::uint64_t fixtureMade_ = 0;  // which fixture of the world's this is, in the order they were made
   b2Body* ownBody_ = nullptr;     // the static body of a collider without a Rigidbody
   Rigidbody* attachedTo_ = nullptr;
+  Rigidbody* bodyFor_ = nullptr;  // the body up the parent chain, as found at bodyForEpoch_
+  std::uint64_t bodyForEpoch_ = 0;
   std::uint32_t serial_ = 0;      // this participation's number; 0 while not participating
   std::uint64_t placedVersion_ = 0;  // transform version the placement was checked at
   ShapeFields placedShape_;

@@ -12,9 +12,18 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/MoverPairs.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Drawable.h"
+
+// Box2D times every step and every island of it for a profile this engine
+// never reads, with a clock read each time: a tenth of a busy level's physics.
+// These stand in for the library's own (the dynamic linker binds the library's
+// calls to the program's definitions): the profile reads zero.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
 
 namespace engine {
 
@@ -121,7 +130,8 @@ void Measure(const b2Fixture& a, const b2Fixture& b, Vec3& point, Vec3& relative
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world),
       callbacks_(std::make_unique<PhysicsCallbacks>(*this)),
-      b2_(std::make_unique<b2World>(b2Vec2(0, world.Settings().gravityY))) {
+      b2_(std::make_unique<b2World>(b2Vec2(0, world.Settings().gravityY))),
+      moverPairs_(std::make_unique<MoverPairs>()) {
   b2_->SetContactFilter(callbacks_.get());
   b2_->SetContactListener(callbacks_.get());
   // A body moved by code, or a static collider moved under a resting one, must
@@ -194,6 +204,7 @@ void PhysicsWorld::Step(float dt) {
   begins_.clear();
   b2_->Step(dt, kVelocityIterations, kPositionIterations);
   WriteBackPoses();
+  KeepPlacementsOfWrittenBack();
   GatherContacts();
 }
 
@@ -229,6 +240,10 @@ void PhysicsWorld::PrepareBodies() {
 }
 
 void PhysicsWorld::PrepareColliders() {
+  if (rebindAll_ || world_.ParentChanges() != seenParentChanges_) {
+    ++bindEpoch_;
+    seenParentChanges_ = world_.ParentChanges();
+  }
   for (Collider* c : colliders_) {
     bool check = rebindAll_ || !c->fixture_ || c->transform().Version() != c->placedVersion_ ||
                  !(c->Shape() == c->placedShape_) || c->isTrigger != c->placement_.sensor;
@@ -251,12 +266,19 @@ void PhysicsWorld::PrepareColliders() {
     if (rb->massDirty_) rb->ApplyMass();
 }
 
-Rigidbody* PhysicsWorld::BodyFor(const Collider& collider) const {
+Rigidbody* PhysicsWorld::BodyFor(Collider& collider) const {
+  // The answer changes only when a body comes or goes or a parent changes.
+  if (collider.bodyForEpoch_ == bindEpoch_) return collider.bodyFor_;
+  collider.bodyForEpoch_ = bindEpoch_;
+  collider.bodyFor_ = nullptr;
   for (const Transform* t = &collider.transform(); t; t = t->Parent()) {
     Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>();
-    if (rb && rb->participating_ && rb->body_) return rb;
+    if (rb && rb->participating_ && rb->body_) {
+      collider.bodyFor_ = rb;
+      break;
+    }
   }
-  return nullptr;
+  return collider.bodyFor_;
 }
 
 void PhysicsWorld::PlaceCollider(Collider& c) {
@@ -335,6 +357,7 @@ void PhysicsWorld::CreateFixture(Collider& c, b2Body& body) {
   def.restitution = c.bounciness;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.fixture_ = body.CreateFixture(&def);
+  c.fixtureMade_ = ++fixturesMade_;
   c.placedFriction_ = c.friction;
   c.placedBounciness_ = c.bounciness;
 }
@@ -365,6 +388,7 @@ void PhysicsWorld::WriteBackPoses() {
     bool turned = a != s.bodyAngle;
     if (!moved && !turned) continue;
     Transform& t = rb->transform();
+    const std::uint64_t before = t.Version();
     if (moved) t.SetPosition({p.x, p.y, t.Position().z});
     if (turned) {
       Quat r = t.Rotation();
@@ -373,7 +397,23 @@ void PhysicsWorld::WriteBackPoses() {
                                          : Quat::FromZ((a - s.bodyAngle) * kDegreesPerRadian) * r);
     }
     s = {t.Version(), t.Position(), t.Rotation(), p.x, p.y, a};
+    rb->writtenBack_ = t.Version() - before;
   }
+}
+
+void PhysicsWorld::KeepPlacementsOfWrittenBack() {
+  // A collider riding a body sits where it sat on it when the only change to
+  // its transform since it was placed is the body's own write-back: its check
+  // at the next step would find the placement the same, so it is skipped.
+  for (Collider* c : colliders_) {
+    const Rigidbody* rb = c->attachedTo_;
+    if (!rb || rb->writtenBack_ == 0 || !c->fixture_) continue;
+    const std::uint64_t version = c->transform().Version();
+    if (c->placedVersion_ + rb->writtenBack_ == version && c->friction == c->placedFriction_ &&
+        c->bounciness == c->placedBounciness_)
+      c->placedVersion_ = version;
+  }
+  for (Rigidbody* rb : bodies_) rb->writtenBack_ = 0;
 }
 
 // --- contacts ---
@@ -413,28 +453,28 @@ void PhysicsWorld::RecordBegin(b2Contact& contact) {
   begins_.push_back({pair.key, ToVec3(p), ToVec3(normal), ToVec3(rel)});
 }
 
-void PhysicsWorld::FindMoverOverlaps(std::vector<Found>& found) const {
+void PhysicsWorld::FindMoverOverlaps(std::vector<Found>& found) {
   // Box2D makes no contacts between two bodies that are not dynamic; a trigger
   // among them still meets what a kinematic body or a moved static collider reaches.
+  auto isMover = [](const Collider& c) { return c.attachedTo_ ? c.attachedTo_->applied_.isKinematic : c.movedEver_; };
   for (Collider* c : colliders_) {
-    // Decided from the components first: most colliders are neither, and this
-    // keeps a level's hundreds of still tiles out of the cache.
-    bool mover = c->attachedTo_ ? c->attachedTo_->applied_.isKinematic : c->movedEver_;
     const b2Fixture* f = c->fixture_;
-    if (!mover || !f) continue;
-    const b2Body* body = f->GetBody();
-    b2AABB box;
-    f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-    QueryFunction query([&](b2Fixture& g) {
-      const b2Body* other = g.GetBody();
-      if (other == body || IsDynamic(*other)) return;
-      if (!f->IsSensor() && !g.IsSensor()) return;  // solid pairs here only stay, never start (StillTouching)
-      if (!ShouldCollide(*f, g)) return;
-      if (!b2TestOverlap(f->GetShape(), 0, g.GetShape(), 0, body->GetTransform(), other->GetTransform())) return;
-      Collider* o = ColliderOf(g);
-      found.push_back({ContactTracker::MakePair(*c, c->serial_, *o, o->serial_, true), nullptr});
-    });
-    b2_->QueryAABB(&query, box);
+    if (f && !IsDynamic(*f->GetBody())) moverPairs_->Add({c, c->serial_, f, c->fixtureMade_, isMover(*c)});
+  }
+  auto reaches = [](const Collider& mover, const Collider& other) {
+    const b2Fixture& f = *mover.fixture_;
+    const b2Fixture& g = *other.fixture_;
+    return b2TestOverlap(f.GetShape(), 0, g.GetShape(), 0, f.GetBody()->GetTransform(), g.GetBody()->GetTransform());
+  };
+  for (const auto& [a, b] : moverPairs_->Update()) {
+    const b2Fixture& f = *a->fixture_;
+    const b2Fixture& g = *b->fixture_;
+    if (f.GetBody() == g.GetBody()) continue;
+    if (!f.IsSensor() && !g.IsSensor()) continue;  // solid pairs here only stay, never start (StillTouching)
+    if (!ShouldCollide(f, g)) continue;
+    // Each mover measures from its own side, as it looks for what it reaches.
+    if (!(isMover(*a) && reaches(*a, *b)) && !(isMover(*b) && reaches(*b, *a))) continue;
+    found.push_back({ContactTracker::MakePair(*a, a->serial_, *b, b->serial_, true), nullptr});
   }
 }
 

@@ -19,6 +19,7 @@ namespace engine {
 
 class Collider;
 class DrawContext;
+class MoverPairs;
 class PhysicsCallbacks;
 class Rigidbody;
 class World;
@@ -115,13 +116,14 @@ class PhysicsWorld {
   void PrepareBodies();
   void PrepareColliders();
   void PlaceCollider(Collider& collider);
-  Rigidbody* BodyFor(const Collider& collider) const;
+  Rigidbody* BodyFor(Collider& collider) const;
   void DetachFixture(Collider& collider);
   void DestroyFixtureOnly(Collider& collider);
   void CreateFixture(Collider& collider, b2Body& body);
   void WriteBackPoses();
+  void KeepPlacementsOfWrittenBack();
   void GatherContacts();
-  void FindMoverOverlaps(std::vector<Found>& found) const;
+  void FindMoverOverlaps(std::vector<Found>& found);
   Event MakeEvent(EventKind kind, const ContactTracker::Pair& pair, const std::vector<Found>& found) const;
   void Deliver(const Event& event, bool firstSide);
   static bool Live(const Event& event);
@@ -132,10 +134,14 @@ class PhysicsWorld {
   std::vector<Rigidbody*> bodies_;     // participating, in the order they joined
   std::vector<Collider*> colliders_;   // participating, in the order they joined
   ContactTracker tracker_;
+  std::unique_ptr<MoverPairs> moverPairs_;
+  std::uint64_t fixturesMade_ = 0;
   std::vector<BeginRecord> begins_;    // solid pairs Box2D saw begin during this step
   std::vector<Event> events_;          // gathered by Step, delivered by DeliverContacts
   std::uint32_t nextSerial_ = 1;
   bool rebindAll_ = false;             // a body came or went: every collider checks what it attaches to
+  std::uint64_t bindEpoch_ = 1;        // moves on when a body comes or goes or an object changes parent
+  std::uint64_t seenParentChanges_ = 0;
 };
 
 }  // namespace engine

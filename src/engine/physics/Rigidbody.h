@@ -78,6 +78,7 @@ class Rigidbody final : public Component {
   bool massDirty_ = false;
   Settings applied_;
   BodySync sync_;
+  std::uint64_t writtenBack_ = 0;  // version steps of the last step's write-back to the transform
   // Kept while there is no body.
   Vec3 velocity_;
   float angularVelocity_ = 0;

@@ -51,7 +51,7 @@ void SpriteRenderer::CheckSprite() const {
   const Resources* resources = world().GetServices().resources;
   if (sprite_.empty() || !resources) return;
   const std::string relative = "sprites/" + sprite_ + ".svg";
-  if (!resources->Find(relative))
+  if (!resources->Has(relative))
     throw DataError(relative, "SpriteRenderer on \"" + gameObject().name + "\"", "missing sprite \"" + sprite_ + "\"");
 }
 

@@ -87,13 +87,24 @@ Resources Resources::Default(const char* argv0) {
   return Resources(std::move(unique));
 }
 
-std::optional<std::filesystem::path> Resources::Find(std::string_view relativePath) const {
-  const std::filesystem::path relative = CheckedRelative(relativePath);
-  const std::string key(relativePath);
+std::optional<std::filesystem::path> Resources::Remembered(std::string_view relativePath) const {
+  std::lock_guard lock(found->mutex);
+  if (auto it = found->paths.find(relativePath); it != found->paths.end()) return it->second;
+  return std::nullopt;
+}
+
+bool Resources::Has(std::string_view relativePath) const {
   {
     std::lock_guard lock(found->mutex);
-    if (auto it = found->paths.find(key); it != found->paths.end()) return it->second;
+    if (found->paths.find(relativePath) != found->paths.end()) return true;
   }
+  return Find(relativePath).has_value();
+}
+
+std::optional<std::filesystem::path> Resources::Find(std::string_view relativePath) const {
+  if (std::optional<std::filesystem::path> known = Remembered(relativePath)) return known;
+  const std::filesystem::path relative = CheckedRelative(relativePath);
+  const std::string key(relativePath);
   for (const auto& root : roots) {
     std::filesystem::path candidate = root / relative;
     std::error_code error;

@@ -30,6 +30,8 @@ class Resources {
 
   // The file in the first root that has it; nullopt when none has it.
   std::optional<std::filesystem::path> Find(std::string_view relativePath) const;
+  // Whether a root has it: Find without the path.
+  bool Has(std::string_view relativePath) const;
   // The whole file as it is stored (bytes unchanged). Throws DataError
   // "<relativePath>: missing asset" when no root has it.
   std::string ReadText(std::string_view relativePath) const;
@@ -44,10 +46,16 @@ class Resources {
   // Found files, remembered: sprites are looked up on every animation frame and
   // a file system query each time would cost more than the frame's game logic.
   // Only hits are kept, so a file added later is still found. Shared by copies.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
   struct FoundFiles {
     std::mutex mutex;
-    std::unordered_map<std::string, std::filesystem::path> paths;
+    std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>> paths;
   };
+  // The remembered file of a name found before (its name was checked then).
+  std::optional<std::filesystem::path> Remembered(std::string_view relativePath) const;
   std::vector<std::filesystem::path> roots;
   std::shared_ptr<FoundFiles> found = std::make_shared<FoundFiles>();
 };

@@ -118,6 +118,25 @@ TEST_F(Bodies, ChildCollidersMoveWithTheNearestBodyUpTheChain) {
   RaycastHit hit;
   ASSERT_TRUE(world->Physics().Raycast({2, 5}, {0, -1}, 10, PhysicsWorld::kAllLayers, hit));
   EXPECT_EQ(hit.object, &wheel);
+
+  // Moved under another body, it rides that one from the next step; at the root it is static again.
+  GameObject& sled = Object("Sled", {10, 30});
+  Rigidbody& falling = Body(sled);
+  Frames(1);
+  wheel.transform().SetParent(&sled.transform(), false);
+  wheel.transform().SetLocalPosition({0, 0});
+  Frames(1);
+  EXPECT_EQ(circle.AttachedRigidbody(), &falling);
+  // Moved on its body while the body falls, it sits where it was put at the next step.
+  wheel.transform().SetLocalPosition({3, 0});
+  Frames(1);
+  const float sledY = sled.transform().Position().y;
+  ASSERT_TRUE(world->Physics().Raycast({13, sledY + 5}, {0, -1}, 10, PhysicsWorld::kAllLayers, hit));
+  EXPECT_EQ(hit.object, &wheel);
+  EXPECT_NEAR(hit.point.y, sledY + 0.5f, 0.05f);
+  wheel.transform().SetParent(nullptr);
+  Frames(1);
+  EXPECT_EQ(circle.AttachedRigidbody(), nullptr);
 }
 
 TEST_F(Bodies, ScaleScalesShapesAndFieldChangesRebuildThem) {

@@ -219,6 +219,57 @@ TEST_F(ContactRules, TriggersMeetStaticCollidersOnlyWhenOneSideIsKinematicOrMove
   }
 }
 
+TEST_F(ContactRules, AStillMoverMeetsWhatComesToItWithoutMoving) {
+  enum class Change { made, grown, enabled };
+  struct Case {
+    const char* name;
+    bool kinematic;  // else a static trigger moved by code once, then left still
+    Change change;
+  };
+  const Case cases[] = {
+      {"box made on a still kinematic trigger", true, Change::made},
+      {"box grown into a still kinematic trigger", true, Change::grown},
+      {"box enabled on a still kinematic trigger", true, Change::enabled},
+      {"box made on a still moved trigger", false, Change::made},
+      {"box grown into a still moved trigger", false, Change::grown},
+      {"box enabled on a still moved trigger", false, Change::enabled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewWorld();
+    GameObject& mover = Object("Mover", {-3, 0});
+    Box(mover, {1, 1}, true);
+    if (c.kinematic) Body(mover).isKinematic = true;
+    Frames(1);
+    mover.transform().SetPosition({0, 0});
+    Frames(30);  // long still
+    GameObject* box = nullptr;
+    BoxCollider* solid = nullptr;
+    auto make = [&](float x) {
+      box = &Object("Box", {x, 0});
+      solid = &Box(*box, {1, 1});
+    };
+    if (c.change == Change::grown) make(3);
+    if (c.change == Change::enabled) {
+      make(0);
+      solid->SetEnabled(false);
+    }
+    Frames(5);
+    EXPECT_EQ(Count("Mover enter Box via Mover"), 0u) << Joined();
+    if (c.change == Change::made) make(0);
+    if (c.change == Change::grown) solid->size = {6, 1, 1};
+    if (c.change == Change::enabled) solid->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(Count("Mover enter Box via Mover"), 1u) << Joined();
+    EXPECT_EQ(Count("Box enter Mover via Box"), 1u);
+    // Shrunk away from it, the box leaves it.
+    solid->size = {0.2f, 0.2f, 1};
+    solid->center = {c.change == Change::grown ? 0.0f : 2.0f, 0, 0};
+    Frames(2);
+    EXPECT_EQ(Count("Mover exit Box via Mover"), 1u) << Joined();
+  }
+}
+
 TEST_F(ContactRules, StaticColliderMovedByCodeMeetsADynamicBodysTrigger) {
   GameObject& hero = Object("Hero", {0, 0});
   Body(hero, 10).useGravity = false;
