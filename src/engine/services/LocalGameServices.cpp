@@ -148,8 +148,8 @@ PageContent LocalGameServices::LeaderboardPage(const std::string& leaderboardId)
       database_->TopScores(leaderboardId, settings_.leaderboardRows, board->higherIsBetter);
   for (size_t i = 0; i < scores.size(); ++i)
     page.lines.push_back({std::to_string(i + 1) + ".  " + scores[i].player, std::to_string(scores[i].score),
-                          scores[i].player == settings_.playerName});
-  if (scores.empty()) page.lines.push_back({texts_.noScores, "", false});
+                          scores[i].player == settings_.playerName, ""});
+  if (scores.empty()) page.lines.push_back({texts_.noScores, "", false, ""});
   return page;
 }
 
@@ -168,11 +168,11 @@ PageContent LocalGameServices::AchievementsPage() const {
     const std::string& registeredName = a.name.empty() ? a.id : a.name;
     const std::string& name = shown && !shown->name.empty() ? shown->name : registeredName;
     const std::string& description = shown && !shown->description.empty() ? shown->description : a.description;
-    page.lines.push_back({description.empty() ? name : name + "  \xC2\xB7  " + description,
+    page.lines.push_back({name,
                           done          ? texts_.unlocked
                           : percent > 0 ? std::to_string(int(percent)) + "%"
                                         : texts_.locked,
-                          done});
+                          done, description});
   }
   page.title = texts_.achievementsTitle + "  " + std::to_string(unlocked) + " / " +
                std::to_string(descriptor_.achievements.size());

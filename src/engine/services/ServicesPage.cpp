@@ -14,17 +14,28 @@ namespace engine {
 
 namespace {
 
-// Layout in world units of a reference view 16 units tall (orthographic size 8).
-constexpr float kReferenceHalfHeight = 8;
-constexpr float kPanelWidth = 20, kPanelHeight = 14;
 constexpr float kSideRoom = 0.4f;  // between the panel and a narrow screen's sides
-constexpr float kTitleY = 5.5f, kTitleSize = 0.9f;
-constexpr float kFirstLineY = 4.1f, kLineSpacing = 0.62f, kLineSize = 0.42f;
-constexpr float kFooterY = -6.1f, kFooterSize = 0.36f;
-constexpr float kTextInset = 9.0f;  // from the centre to the left and right text edges
+constexpr const char* kDetailJoin = "  \xC2\xB7  ";  // a middle dot between a line's text and its detail
 // In front of the camera: a smaller z is nearer.
 constexpr float kDistanceFromCamera = 1;
 constexpr float kLayerStep = 0.01f;
+
+}  // namespace
+
+// Where things go, in world units of a reference view `halfHeight` × 2 tall.
+struct ServicesPage::Layout {
+  float halfHeight, panelWidth, panelHeight;
+  float titleY, titleSize;
+  float firstLineY, lineSpacing, lineSize;
+  float detailDrop, detailSize;  // a detail of its own below the line's text; 0: after it on the line
+  float footerY, footerSize;
+  float textInset;  // from the centre to the left and right text edges
+};
+
+namespace {
+
+constexpr ServicesPage::Layout kWide{8, 20, 14, 5.5f, 0.9f, 4.1f, 0.62f, 0.42f, 0, 0.42f, -6.1f, 0.36f, 9.0f};
+constexpr ServicesPage::Layout kTall{10, 10, 18, 7.9f, 0.8f, 6.6f, 1.02f, 0.42f, 0.42f, 0.32f, -8.3f, 0.36f, 4.5f};
 
 }  // namespace
 
@@ -43,6 +54,9 @@ void ServicesPage::Build(const PageContent& content, const PageStyle& style) {
            : w.Settings().sortingLayers.empty() ? std::string("Default")
                                                 : w.Settings().sortingLayers.back();
   const std::string& layer = layer_;
+  const std::optional<CameraView> view = DrawnThrough();
+  layout_ = view && view->orthographicSize > view->HalfWidth() ? &kTall : &kWide;
+  const Layout& l = *layout_;
   int order = style.orderInLayer;
   auto child = [&](const char* name, Vec3 position) -> GameObject& {
     GameObject& o = w.CreateDormantObject(name);
@@ -71,18 +85,21 @@ void ServicesPage::Build(const PageContent& content, const PageStyle& style) {
     t.orderInLayer = style.orderInLayer + 2;
   };
 
-  shade_ = &sprite("Shade", style.shadeSprite, {kPanelWidth * 2, kReferenceHalfHeight * 2 + 2, 1}, style.shade);
-  sprite("Panel", style.panelSprite, {kPanelWidth, kPanelHeight, 1}, Color{});
-  label("Title", {0, kTitleY, 0}, content.title, kTitleSize, 0, style.text);
-  float y = kFirstLineY;
+  shade_ = &sprite("Shade", style.shadeSprite, {l.panelWidth * 2, l.halfHeight * 2 + 2, 1}, style.shade);
+  sprite("Panel", style.panelSprite, {l.panelWidth, l.panelHeight, 1}, Color{});
+  label("Title", {0, l.titleY, 0}, content.title, l.titleSize, 0, style.text);
+  float y = l.firstLineY;
   const size_t shown = std::min(content.lines.size(), size_t(kMaxLines));
-  for (size_t i = 0; i < shown; ++i, y -= kLineSpacing) {
+  for (size_t i = 0; i < shown; ++i, y -= l.lineSpacing) {
     const PageContent::Line& line = content.lines[i];
     const Color color = line.highlighted ? style.highlight : style.text;
-    label("Line", {-kTextInset, y, 0}, line.left, kLineSize, -1, color);
-    label("Value", {kTextInset, y, 0}, line.right, kLineSize, 1, line.highlighted ? color : style.dimText);
+    const bool detailBelow = l.detailDrop > 0 && !line.detail.empty();
+    const std::string text = line.detail.empty() || detailBelow ? line.left : line.left + kDetailJoin + line.detail;
+    label("Line", {-l.textInset, y, 0}, text, l.lineSize, -1, color);
+    if (detailBelow) label("Detail", {-l.textInset, y - l.detailDrop, 0}, line.detail, l.detailSize, -1, style.dimText);
+    label("Value", {l.textInset, y, 0}, line.right, l.lineSize, 1, line.highlighted ? color : style.dimText);
   }
-  label("Footer", {0, kFooterY, 0}, content.footer, kFooterSize, 0, style.dimText);
+  label("Footer", {0, l.footerY, 0}, content.footer, l.footerSize, 0, style.dimText);
 }
 
 std::optional<CameraView> ServicesPage::DrawnThrough() {
@@ -101,9 +118,10 @@ std::optional<CameraView> ServicesPage::DrawnThrough() {
 void ServicesPage::FollowCamera() {
   const std::optional<CameraView> view = DrawnThrough();
   if (!view) return;
-  // As large as the view's height allows, narrower on a tall screen so the panel fits its width.
-  const float scale = std::min(view->orthographicSize / kReferenceHalfHeight,
-                               view->HalfWidth() / (kPanelWidth * 0.5f + kSideRoom));
+  // As large as the view's height allows, narrower where the panel must fit the width.
+  const Layout& l = layout_ ? *layout_ : kWide;
+  const float scale =
+      std::min(view->orthographicSize / l.halfHeight, view->HalfWidth() / (l.panelWidth * 0.5f + kSideRoom));
   transform().SetPosition({view->center.x, view->center.y, view->center.z + kDistanceFromCamera});
   transform().SetLocalScale({scale, scale, 1});
   // The shade covers the whole view, whatever its proportions.

@@ -14,12 +14,14 @@ namespace engine {
 class World;
 
 // What a services page lists: a title, lines of a left and a right text
-// (highlighted lines stand out: earned achievements, the player's own score),
-// and a hint at the bottom.
+// (highlighted lines stand out: earned achievements, the player's own score)
+// with an optional detail that follows the left text (below it on a tall
+// screen), and a hint at the bottom.
 struct PageContent {
   struct Line {
     std::string left, right;
     bool highlighted = false;
+    std::string detail;
   };
   std::string title;
   std::vector<Line> lines;
@@ -47,9 +49,12 @@ struct PageStyle {
 // The page is one object tree of engine sprites and labels; laid out for a
 // view 16 units tall and scaled to the view it is drawn through: the main
 // camera's, or the interface canvas's when its sorting layer is one the
-// canvas draws.
+// canvas draws. A view taller than wide gets an upright panel, each line's
+// detail on a line of its own, at about twice the size the wide panel would
+// have there.
 class ServicesPage final : public Behaviour {
  public:
+  struct Layout;
   static constexpr int kMaxLines = 14;  // more are left out
 
   // Opens a page in the world; the page object is named "ServicesPage".
@@ -74,6 +79,7 @@ class ServicesPage final : public Behaviour {
 
   ObjectRef shade_;
   std::string layer_;
+  const Layout* layout_ = nullptr;  // chosen by the view's shape when the page opens
   bool closing_ = false;  // touched: closes at the end of this frame
 };
 

@@ -190,7 +190,8 @@ TEST_F(LocalServices, KeepsTheBestScoreAndEarnedAchievementsAcrossReopening) {
   const engine::PageContent page = services->AchievementsPage();
   EXPECT_EQ(page.title, "Achievements  2 / 3");
   ASSERT_EQ(page.lines.size(), 3u);
-  EXPECT_EQ(page.lines[0].left, "First Splat  \xC2\xB7  Splat once.");
+  EXPECT_EQ(page.lines[0].left, "First Splat");
+  EXPECT_EQ(page.lines[0].detail, "Splat once.");
   EXPECT_EQ(page.lines[0].right, "Unlocked");
   EXPECT_EQ(page.lines[1].right, "Locked");
   EXPECT_FALSE(page.lines[1].highlighted);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/services/ServicesPage.h"
 #include "game/data/LanguageManager.h"
@@ -83,5 +84,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PageCase>& info) {
       return std::string(info.param.button) + "_" + info.param.language;
     });
+
+// On a phone held upright the page stands upright too: each achievement's
+// description on a line of its own under its name, at a size read at arm's length.
+struct UprightServicesPage : MenuTestWorld {
+  UprightServicesPage() : MenuTestWorld({720, 1560, true}) {
+    for (const char* table : {"data/Achievements_JSON.json", "data/Leaderboards_JSON.json"})
+      menutest::WriteFile(assets / table, menutest::ReadSource(table));
+  }
+};
+
+TEST_F(UprightServicesPage, ListsEachDescriptionUnderItsNameAtAReadableSize) {
+  world.LoadSceneNow("Splash");
+  Find<game::LanguageManager>("LanguageManager").systemLanguage = "es";
+  ASSERT_TRUE(RunUntilScene("MainMenu", 400));
+  Frames(30);
+  Tap(Named("Achievements"));
+  Frames(2);
+  ASSERT_TRUE(engine::ServicesPage::IsOpen(world));
+  std::optional<engine::Vec3> name, detail;
+  for (const auto& call : TextsDrawnLastFrame()) {
+    const engine::Vec3 at = call.view.WorldToScreen(call.position);
+    EXPECT_TRUE(at.x >= 0 && at.x <= 720 && at.y >= 0 && at.y <= 1560) << call.name;
+    if (call.name == "Primer batacazo") {
+      name = at;
+      EXPECT_GE(call.height * call.view.PixelsPerUnit(), 24) << "the name is too small to read";
+    }
+    if (call.name == "Date tu primer batacazo en modo difícil.") detail = at;
+  }
+  ASSERT_TRUE(name && detail);
+  EXPECT_LT(detail->y, name->y);  // below it (y counts from the bottom)
+  EXPECT_NEAR(detail->x, name->x, 1);
+}
 
 }  // namespace
