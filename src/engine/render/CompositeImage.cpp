@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,6 +18,11 @@ namespace {
 // Runs shorter than this are blended with their neighbours: a call per run
 // costs more than blending a few pixels.
 constexpr int kShortestRun = 8;
+// Opaque stretches of one colour at least this long are kept as that colour
+// alone: shorter ones cost more as a run of their own than as pixels.
+constexpr int kShortestFill = 8;
+// Pixels of one colour blended at a time (a faded fill).
+constexpr int kColourBatch = 64;
 
 enum class Coverage { none, partial, full };
 
@@ -96,6 +103,14 @@ void FillRun(std::uint32_t colour, std::uint32_t* target, int n) {
   for (; i < n; ++i) target[i] = BlendPixel(colour, target[i], a);
 }
 
+// Blends one colour n times, each by its alpha times `fade` / 255, as BlendRun
+// would blend n pixels of that colour.
+void BlendColour(std::uint32_t colour, std::uint32_t* target, int n, std::uint32_t fade) {
+  std::uint32_t batch[kColourBatch];
+  std::fill(batch, batch + kColourBatch, colour);
+  for (; n > 0; n -= kColourBatch, target += kColourBatch) BlendRun(batch, target, std::min(n, kColourBatch), fade);
+}
+
 struct Locked {
   explicit Locked(SDL_Surface& s) : surface(s), locked(SDL_MUSTLOCK(&s) && SDL_LockSurface(&s) == 0) {}
   ~Locked() {
@@ -109,102 +124,186 @@ std::uint32_t* Row(SDL_Surface& s, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s.pixels) + size_t(y) * size_t(s.pitch));
 }
 
+// The part of the target a drawing may touch: its clip rectangle and `clip`.
+bool Allowed(const SDL_Surface& target, const SDL_Rect& clip, SDL_Rect& area) {
+  return SDL_IntersectRect(&target.clip_rect, &clip, &area) == SDL_TRUE;
+}
+
 }  // namespace
 
 CompositeImage::CompositeImage(SvgPicture::SurfacePtr pixels, bool opaque)
-    : pixels_(std::move(pixels)), opaque_(opaque) {
-  const int w = Width(), h = Height();
-  rowStarts_.reserve(size_t(h) + 1);
+    : width_(pixels->w), height_(pixels->h), format_(pixels->format->format), opaque_(opaque) {
+  if (width_ > 0xFFFF) throw std::length_error("a picture too wide for the compositor");
+  Locked lock(*pixels);
+  rowStarts_.reserve(size_t(height_) + 1);
   struct Raw {
     int start, length;
     Coverage coverage;
   };
   std::vector<Raw> raw;
-  for (int y = 0; y < h; ++y) {
+  const auto add = [&](int start, int length, RunKind kind, std::uint32_t value) {
+    runs_.push_back({std::uint16_t(start), std::uint16_t(length), kind, value});
+  };
+  const auto addPixels = [&](const std::uint32_t* row, int start, int end, RunKind kind) {
+    if (start >= end) return;
+    const Run* last = runs_.size() > rowStarts_.back() ? &runs_.back() : nullptr;
+    if (kind == RunKind::blend && last && last->kind == RunKind::blend && last->start + last->length == start) {
+      runs_.back().length = std::uint16_t(runs_.back().length + (end - start));
+    } else {
+      add(start, end - start, kind, std::uint32_t(pixels_.size()));
+    }
+    const std::uint32_t alpha = kind == RunKind::copy ? 0xFF000000u : 0;  // an opaque format's may be unset
+    for (int i = start; i < end; ++i) pixels_.push_back(row[i] | alpha);
+  };
+  for (int y = 0; y < height_; ++y) {
     rowStarts_.push_back(std::uint32_t(runs_.size()));
-    if (opaque) {
-      runs_.push_back({0, w, true});
-      continue;
-    }
-    const std::uint32_t* row = Row(*pixels_, y);
+    const std::uint32_t* row = Row(*pixels, y);
     raw.clear();
-    for (int x = 0; x < w;) {
-      const Coverage c = Of(row[x]);
-      int end = x + 1;
-      while (end < w && Of(row[end]) == c) ++end;
-      raw.push_back({x, end - x, c});
-      x = end;
-    }
-    // Short copies and short gaps inside a row are blended with what is around them.
-    for (size_t i = 0; i < raw.size(); ++i) {
-      const bool inside = i > 0 && i + 1 < raw.size();
-      if (raw[i].length < kShortestRun && (raw[i].coverage == Coverage::full || (inside && raw[i].coverage == Coverage::none)))
-        raw[i].coverage = Coverage::partial;
+    if (opaque) {
+      raw.push_back({0, width_, Coverage::full});
+    } else {
+      for (int x = 0; x < width_;) {
+        const Coverage c = Of(row[x]);
+        int end = x + 1;
+        while (end < width_ && Of(row[end]) == c) ++end;
+        raw.push_back({x, end - x, c});
+        x = end;
+      }
+      // Short copies and short gaps inside a row are blended with what is around them.
+      for (size_t i = 0; i < raw.size(); ++i) {
+        const bool inside = i > 0 && i + 1 < raw.size();
+        if (raw[i].length < kShortestRun &&
+            (raw[i].coverage == Coverage::full || (inside && raw[i].coverage == Coverage::none)))
+          raw[i].coverage = Coverage::partial;
+      }
     }
     for (const Raw& r : raw) {
       if (r.coverage == Coverage::none) continue;
-      const bool copy = r.coverage == Coverage::full;
-      if (!copy && !runs_.empty() && runs_.size() > rowStarts_.back() && !runs_.back().opaque &&
-          runs_.back().start + runs_.back().length == r.start)
-        runs_.back().length += r.length;
-      else
-        runs_.push_back({r.start, r.length, copy});
+      const int end = r.start + r.length;
+      if (r.coverage == Coverage::partial) {
+        addPixels(row, r.start, end, RunKind::blend);
+        continue;
+      }
+      // Opaque: long stretches of one colour are fills, the rest copies.
+      int copyFrom = r.start;
+      for (int x = r.start; x < end;) {
+        int same = x + 1;
+        while (same < end && (row[same] | 0xFF000000u) == (row[x] | 0xFF000000u)) ++same;
+        if (same - x >= kShortestFill) {
+          addPixels(row, copyFrom, x, RunKind::copy);
+          add(x, same - x, RunKind::fill, row[x] | 0xFF000000u);
+          copyFrom = same;
+        }
+        x = same;
+      }
+      addPixels(row, copyFrom, end, RunKind::copy);
     }
   }
   rowStarts_.push_back(std::uint32_t(runs_.size()));
+  runs_.shrink_to_fit();
+  pixels_.shrink_to_fit();
 }
 
-int CompositeImage::Width() const { return pixels_->w; }
-int CompositeImage::Height() const { return pixels_->h; }
+size_t CompositeImage::Bytes() const {
+  return sizeof(*this) + runs_.capacity() * sizeof(Run) + rowStarts_.capacity() * sizeof(std::uint32_t) +
+         pixels_.capacity() * sizeof(std::uint32_t);
+}
+
+void CompositeImage::DecodeRow(int y, std::uint32_t* out) const {
+  std::fill(out, out + width_, 0u);
+  for (const Run* r = RowBegin(y); r != RowEnd(y); ++r) {
+    if (r->kind == RunKind::fill) std::fill(out + r->start, out + r->start + r->length, r->value);
+    else std::memcpy(out + r->start, pixels_.data() + r->value, size_t(r->length) * 4);
+  }
+}
+
+SvgPicture::SurfacePtr CompositeImage::Unpack() const {
+  SvgPicture::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, format_));
+  if (!s) throw std::runtime_error(std::string("cannot unpack a picture: ") + SDL_GetError());
+  Locked lock(*s);
+  for (int y = 0; y < height_; ++y) DecodeRow(y, Row(*s, y));
+  if (opaque_) return s;
+  // A see-through pixel takes the mean colour of its visible neighbours, as
+  // the rasteriser leaves it: SDL's filtering, when it turns the picture,
+  // blends edges towards the picture's colours rather than towards black.
+  for (int y = 0; y < height_; ++y) {
+    std::uint32_t* row = Row(*s, y);
+    for (int x = 0; x < width_; ++x) {
+      if (row[x] >> 24 != 0) continue;
+      std::uint32_t r = 0, g = 0, b = 0, n = 0;
+      const auto take = [&](std::uint32_t p) {
+        if (p >> 24 == 0) return;
+        r += (p >> 16) & 0xFF;
+        g += (p >> 8) & 0xFF;
+        b += p & 0xFF;
+        ++n;
+      };
+      // The same neighbours as the rasteriser's (which skips the first row and column).
+      if (x - 1 > 0) take(row[x - 1]);
+      if (x + 1 < width_) take(row[x + 1]);
+      if (y - 1 > 0) take(Row(*s, y - 1)[x]);
+      if (y + 1 < height_) take(Row(*s, y + 1)[x]);
+      if (n > 0) row[x] = (r / n) << 16 | (g / n) << 8 | (b / n);
+    }
+  }
+  return s;
+}
 
 bool CompositeImage::IsCompositorTarget(const SDL_Surface& target) {
   const SDL_PixelFormat& f = *target.format;
   return f.BytesPerPixel == 4 && f.Rmask == 0x00FF0000u && f.Gmask == 0x0000FF00u && f.Bmask == 0x000000FFu;
 }
 
-void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alpha) const {
-  const SDL_Rect& clip = target.clip_rect;
-  const int top = std::max(y, clip.y), bottom = std::min(y + Height(), clip.y + clip.h);
-  const int left = std::max(x, clip.x), right = std::min(x + Width(), clip.x + clip.w);
+void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alpha, const SDL_Rect& clip) const {
+  SDL_Rect area;
+  if (!Allowed(target, clip, area)) return;
+  const int top = std::max(y, area.y), bottom = std::min(y + height_, area.y + area.h);
+  const int left = std::max(x, area.x), right = std::min(x + width_, area.x + area.w);
   if (top >= bottom || left >= right) return;
   Locked lock(target);
   for (int ty = top; ty < bottom; ++ty) {
     const int sy = ty - y;
-    const std::uint32_t* source = Row(*pixels_, sy);
-    std::uint32_t* row = Row(target, ty);
+    std::uint32_t* row = Row(target, ty) + x;
     for (const Run* r = RowBegin(sy); r != RowEnd(sy); ++r) {
-      const int from = std::max(r->start, left - x), to = std::min(r->start + r->length, right - x);
+      const int from = std::max(int(r->start), left - x), to = std::min(r->start + r->length, right - x);
       if (from >= to) continue;
-      if (r->opaque && alpha == 255)
-        std::memcpy(row + x + from, source + from, size_t(to - from) * 4);
-      else
-        BlendRun(source + from, row + x + from, to - from, alpha);
+      const int n = to - from;
+      if (r->kind == RunKind::fill) {
+        if (alpha == 255) std::fill(row + from, row + to, r->value);
+        else BlendColour(r->value, row + from, n, alpha);
+        continue;
+      }
+      const std::uint32_t* source = pixels_.data() + r->value + (from - r->start);
+      if (r->kind == RunKind::copy && alpha == 255) std::memcpy(row + from, source, size_t(n) * 4);
+      else BlendRun(source, row + from, n, alpha);
     }
   }
 }
 
-void CompositeImage::DrawStretchedOn(SDL_Surface& target, const SDL_Rect& to, std::uint8_t alpha) const {
-  SDL_Rect area;
-  if (to.w <= 0 || to.h <= 0 || !SDL_IntersectRect(&to, &target.clip_rect, &area)) return;
+void CompositeImage::DrawStretchedOn(SDL_Surface& target, const SDL_Rect& to, std::uint8_t alpha,
+                                     const SDL_Rect& clip) const {
+  SDL_Rect allowed, area;
+  if (to.w <= 0 || to.h <= 0 || !Allowed(target, clip, allowed) || !SDL_IntersectRect(&to, &allowed, &area)) return;
   // Source steps per target pixel in 16.16 fixed point, sampled at pixel centres.
-  const std::uint64_t stepX = (std::uint64_t(Width()) << 16) / std::uint64_t(to.w);
-  const std::uint64_t stepY = (std::uint64_t(Height()) << 16) / std::uint64_t(to.h);
+  const std::uint64_t stepX = (std::uint64_t(width_) << 16) / std::uint64_t(to.w);
+  const std::uint64_t stepY = (std::uint64_t(height_) << 16) / std::uint64_t(to.h);
   std::vector<std::uint32_t> row(size_t(area.w));
+  std::vector<std::uint32_t> source(static_cast<size_t>(width_));
   std::vector<int> columns(size_t(area.w));
   for (int x = 0; x < area.w; ++x)
-    columns[size_t(x)] = std::min(Width() - 1, int((std::uint64_t(area.x - to.x + x) * stepX + stepX / 2) >> 16));
+    columns[size_t(x)] = std::min(width_ - 1, int((std::uint64_t(area.x - to.x + x) * stepX + stepX / 2) >> 16));
   Locked lock(target);
+  int decoded = -1;
   for (int y = area.y; y < area.y + area.h; ++y) {
-    const int sy = std::min(Height() - 1, int((std::uint64_t(y - to.y) * stepY + stepY / 2) >> 16));
-    const std::uint32_t* source = Row(*pixels_, sy);
+    const int sy = std::min(height_ - 1, int((std::uint64_t(y - to.y) * stepY + stepY / 2) >> 16));
+    if (sy != decoded) DecodeRow(sy, source.data());
+    decoded = sy;
     std::uint32_t* out = Row(target, y) + area.x;
     if (opaque_ && alpha == 255) {
-      for (int x = 0; x < area.w; ++x) out[x] = source[columns[size_t(x)]];
+      for (int x = 0; x < area.w; ++x) out[x] = source[size_t(columns[size_t(x)])];
       continue;
     }
-    for (int x = 0; x < area.w; ++x) row[size_t(x)] = source[columns[size_t(x)]];
-    if (opaque_)
-      for (std::uint32_t& p : row) p |= 0xFF000000u;
+    for (int x = 0; x < area.w; ++x) row[size_t(x)] = source[size_t(columns[size_t(x)])];
     BlendRun(row.data(), out, area.w, alpha);
   }
 }

@@ -224,10 +224,10 @@ struct SdlRenderBackend::Impl {
   SDL_Texture* TextureOf(SizedTexture& t) {
     t.textureUsedFrame = frame;
     if (!t.texture) {
-      SDL_Surface& s = t.image->Pixels();
-      t.texture.reset(SDL_CreateTexture(renderer, s.format->format, SDL_TEXTUREACCESS_STATIC, s.w, s.h));
+      const SurfacePtr s = t.image->Unpack();
+      t.texture.reset(SDL_CreateTexture(renderer, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h));
       if (!t.texture) ThrowSdl("cannot create a texture");
-      if (SDL_UpdateTexture(t.texture.get(), nullptr, s.pixels, s.pitch) != 0) ThrowSdl("cannot fill a texture");
+      if (SDL_UpdateTexture(t.texture.get(), nullptr, s->pixels, s->pitch) != 0) ThrowSdl("cannot fill a texture");
       SDL_SetTextureScaleMode(t.texture.get(), SDL_ScaleModeLinear);
       if (!target) t.image.reset();  // a GPU holds the pixels now
     }
@@ -440,6 +440,9 @@ struct SdlRenderBackend::Impl {
     SDL_RenderClear(renderer);
   }
 
+  // The whole output, as a clip rectangle.
+  SDL_Rect Whole() const { return {0, 0, Width(), Height()}; }
+
   int Width() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -547,7 +550,7 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
                        t.width, t.height};
     m.ClearUnlessCovered(opaque && angle == 0 ? &dst : nullptr);
     if (m.target && t.image && angle == 0 && flip == 0 && (r & g & b) == 255) {
-      t.image->DrawOn(m.Composite(), dst.x, dst.y, alpha);
+      t.image->DrawOn(m.Composite(), dst.x, dst.y, alpha, m.Whole());
       return;
     }
     SDL_Texture* texture = m.Tinted(m.TextureOf(t), r, g, b, alpha, opaque);
@@ -559,7 +562,7 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
   if (m.target && t.image && angle == 0 && flip == 0 && (r & g & b) == 255) {
     const int left = int(std::lround(cx - w * 0.5f)), top = int(std::lround(cy - h * 0.5f));
     const SDL_Rect to{left, top, int(std::lround(cx + w * 0.5f)) - left, int(std::lround(cy + h * 0.5f)) - top};
-    t.image->DrawStretchedOn(m.Composite(), to, alpha);
+    t.image->DrawStretchedOn(m.Composite(), to, alpha, m.Whole());
     return;
   }
   SDL_Texture* texture = m.Tinted(m.TextureOf(t), r, g, b, alpha, opaque);
@@ -595,7 +598,7 @@ void SdlRenderBackend::DrawText(const CameraView& view, const TextDraw& text) {
     // Rendered at its drawn size: copied on whole pixels.
     const float left = text.align < 0 ? anchor.x : text.align > 0 ? anchor.x - float(t.width) : anchor.x - float(t.width) * 0.5f;
     const SDL_Rect dst{int(std::lround(left)), int(std::lround(top - float(t.height) * 0.5f)), t.width, t.height};
-    if (t.image) t.image->DrawOn(m.Composite(), dst.x, dst.y, alpha);
+    if (t.image) t.image->DrawOn(m.Composite(), dst.x, dst.y, alpha, m.Whole());
     else SDL_RenderCopy(m.renderer, t.texture.get(), nullptr, &dst);
     return;
   }
@@ -664,6 +667,17 @@ SdlRenderBackend::TextureSize SdlRenderBackend::SpriteTextureSize(const std::str
   for (const SizedTexture& t : it->second.textures)
     if (t.lastUsedFrame >= newest->lastUsedFrame) newest = &t;
   return {newest->width, newest->height};
+}
+
+size_t SdlRenderBackend::TextureBytes() const {
+  const auto bytes = [](const std::shared_ptr<const CompositeImage>& image, const TexturePtr& texture, int w, int h) {
+    return (image ? image->Bytes() : 0) + (texture ? size_t(w) * size_t(h) * 4 : 0);
+  };
+  size_t total = 0;
+  for (const auto& [name, p] : impl_->pictures)
+    for (const SizedTexture& t : p.textures) total += bytes(t.image, t.texture, t.width, t.height);
+  for (const auto& [key, t] : impl_->texts) total += bytes(t.image, t.texture, t.width, t.height);
+  return total;
 }
 
 }  // namespace engine

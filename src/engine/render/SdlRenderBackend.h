@@ -26,7 +26,9 @@ class Resources;
 //    a while are released;
 //  - opaque pictures are kept in the output's pixel format and copied without
 //    blending; a picture that is one plain rectangle (a shade, a fade) is a
-//    filled rectangle, never a texture;
+//    filled rectangle, never a texture; with the software compositor a
+//    picture keeps only its visible pixels, and its stretches of one colour
+//    as that colour (CompositeImage);
 //  - a text is rendered once per text, size and colour, at its drawn size.
 // In a window, a picture's first raster of more than a small size is made
 // small and stretched while its full size is made on a thread of its own, so
@@ -70,6 +72,8 @@ class SdlRenderBackend final : public RenderBackend {
     int width = 0, height = 0;
   };
   TextureSize SpriteTextureSize(const std::string& sprite) const;
+  // Bytes the pictures and texts drawn lately keep (tests, benchmarks).
+  size_t TextureBytes() const;
 
  private:
   struct Impl;

@@ -137,6 +137,25 @@ TEST_F(RenderSdlBackendTest, RasterisesAtTheDrawnSizeOnceItHolds) {
   EXPECT_NEAR(backend.SpriteTextureSize("test/Stripe").width, 400, 1);
 }
 
+// Flat art is kept as its stretches of one colour, not pixel by pixel: a
+// picture of four flat quadrants takes a small share of its raster's bytes,
+// and draws the same, turned or not.
+TEST_F(RenderSdlBackendTest, KeepsFlatPicturesAsTheirColours) {
+  SdlRenderBackend big{400, 400, resources};
+  const CameraView bigView{{0, 0, -10}, 2, 400, 400};
+  for (float degrees : {0.0f, 90.0f}) {
+    SCOPED_TRACE(degrees);
+    big.BeginFrame(kClear);
+    big.DrawSprite(bigView, {"test/Quadrants", {0, 0, 0}, 4, 4, degrees, {}});
+    const PixelImage image = big.ReadPixels();
+    EXPECT_TRUE(Close(image.At(100, 100), degrees == 0 ? kBlue : kRed));
+    EXPECT_TRUE(Close(image.At(300, 300), degrees == 0 ? kGreen : kYellow));
+    if (degrees != 0) continue;
+    EXPECT_EQ(big.SpriteTextureSize("test/Quadrants").width, 400);
+    EXPECT_LT(big.TextureBytes(), 400u * 400u * 4u / 10u);
+  }
+}
+
 TEST_F(RenderSdlBackendTest, DrawsNothingThatCannotBeSeen) {
   PixelImage image = DrawOne({"test/Quadrants", {0, 0, 0}, 1, 1, 0, {1, 1, 1, 0}});
   EXPECT_EQ(backend.SpriteRasterCount(), 0);
