@@ -153,16 +153,20 @@ void BM_WindowedFrame(benchmark::State& state) {
   enum Kind { menu, level, dialog };
   const Kind kind = Kind(state.range(0));
   Game game;
+  const fs::path solution = fs::path(NUBBO_SOURCE_ASSETS) / "levels" / "Level01.solution";
+  const auto play = [&] {
+    game.input = engine::ScriptedInputSource::Load(solution.string());
+    game.input.SetScreen(1280, 720, 96);
+    game.world.LoadSceneNow("Level01");
+  };
+  const auto done = [&] { return game.world.FindObjectOfType<game::EndLevelDialog>() != nullptr; };
   if (kind == menu) {
     game.world.LoadSceneNow("MainMenu");
     for (int i = 0; i < 120; ++i) game.world.Frame();  // faded in, pictures made
   } else {
-    const fs::path solution = fs::path(NUBBO_SOURCE_ASSETS) / "levels" / "Level01.solution";
-    game.input = engine::ScriptedInputSource::Load(solution.string());
-    game.input.SetScreen(1280, 720, 96);
-    game.world.LoadSceneNow("Level01");
+    play();
     constexpr int kLongestRun = 60 * 60;  // frames
-    for (int i = 0; i < 120 || (kind == dialog && !game.world.FindObjectOfType<game::EndLevelDialog>()); ++i) {
+    for (int i = 0; i < 120 || (kind == dialog && !done()); ++i) {
       if (i > kLongestRun) {
         state.SkipWithError("the level's solution did not finish it");
         return;
@@ -174,7 +178,16 @@ void BM_WindowedFrame(benchmark::State& state) {
   for (auto _ : state) {
     game.world.Frame();
     game.renderer.Present();
+    if (kind == level && done()) {
+      // Level frames only: once the solution has finished the level, again from its start.
+      state.PauseTiming();
+      play();
+      for (int i = 0; i < 120; ++i) game.world.Frame();
+      state.ResumeTiming();
+    }
   }
+  state.counters["pixelsDrawn"] = double(game.renderer.PixelsDrawn());
+  state.counters["textureMB"] = double(game.renderer.TextureBytes()) / 1e6;
 }
 BENCHMARK(BM_WindowedFrame)->ArgName("menu0_level1_dialog2")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

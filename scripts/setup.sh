@@ -5,7 +5,7 @@ packages=(cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgif-dev libimagequant-dev
+  libgif-dev libimagequant-dev libzstd-dev
   desktop-file-utils appstream help2man dpkg-dev file
   fonts-comfortaa xvfb xauth)
 missing=()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 
@@ -103,6 +104,18 @@ void FillRun(std::uint32_t colour, std::uint32_t* target, int n) {
   for (; i < n; ++i) target[i] = BlendPixel(colour, target[i], a);
 }
 
+// Sets n pixels to one colour. Where wchar_t is 32 bits the C library's
+// wmemset is that very operation, with the widest stores the processor has.
+inline void SetPixels(std::uint32_t* target, int n, std::uint32_t colour) {
+  if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+    wchar_t c;
+    std::memcpy(&c, &colour, sizeof c);
+    std::wmemset(reinterpret_cast<wchar_t*>(target), c, size_t(n));
+  } else {
+    std::fill(target, target + n, colour);
+  }
+}
+
 // Blends one colour n times, each by its alpha times `fade` / 255, as BlendRun
 // would blend n pixels of that colour.
 void BlendColour(std::uint32_t colour, std::uint32_t* target, int n, std::uint32_t fade) {
@@ -136,6 +149,7 @@ CompositeImage::CompositeImage(SvgPicture::SurfacePtr pixels, bool opaque)
   if (width_ > 0xFFFF) throw std::length_error("a picture too wide for the compositor");
   Locked lock(*pixels);
   rowStarts_.reserve(size_t(height_) + 1);
+  spanStarts_.reserve(size_t(height_) + 1);
   struct Raw {
     int start, length;
     Coverage coverage;
@@ -198,15 +212,24 @@ CompositeImage::CompositeImage(SvgPicture::SurfacePtr pixels, bool opaque)
       }
       addPixels(row, copyFrom, end, RunKind::copy);
     }
+    spanStarts_.push_back(std::uint32_t(spans_.size()));
+    for (const Run* r = RowBegin(y); r != runs_.data() + runs_.size(); ++r) {
+      if (r->kind == RunKind::blend) continue;
+      const std::uint16_t end = std::uint16_t(r->start + r->length);
+      if (spans_.size() > spanStarts_.back() && spans_.back().end == r->start) spans_.back().end = end;
+      else spans_.push_back({r->start, end});
+    }
   }
   rowStarts_.push_back(std::uint32_t(runs_.size()));
+  spanStarts_.push_back(std::uint32_t(spans_.size()));
   runs_.shrink_to_fit();
   pixels_.shrink_to_fit();
+  spans_.shrink_to_fit();
 }
 
 size_t CompositeImage::Bytes() const {
-  return sizeof(*this) + runs_.capacity() * sizeof(Run) + rowStarts_.capacity() * sizeof(std::uint32_t) +
-         pixels_.capacity() * sizeof(std::uint32_t);
+  return sizeof(*this) + runs_.capacity() * sizeof(Run) + pixels_.capacity() * sizeof(std::uint32_t) +
+         spans_.capacity() * sizeof(Span) + (rowStarts_.capacity() + spanStarts_.capacity()) * sizeof(std::uint32_t);
 }
 
 void CompositeImage::DecodeRow(int y, std::uint32_t* out) const {
@@ -264,12 +287,15 @@ void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alph
   for (int ty = top; ty < bottom; ++ty) {
     const int sy = ty - y;
     std::uint32_t* row = Row(target, ty) + x;
-    for (const Run* r = RowBegin(sy); r != RowEnd(sy); ++r) {
+    // Only the runs across [left, right): a picture drawn in pieces (where
+    // it is not hidden) need not walk its whole row for each.
+    const Run* end = RowEnd(sy);
+    const Run* r = std::partition_point(RowBegin(sy), end, [&](const Run& run) { return run.start + run.length <= left - x; });
+    for (; r != end && r->start < right - x; ++r) {
       const int from = std::max(int(r->start), left - x), to = std::min(r->start + r->length, right - x);
-      if (from >= to) continue;
       const int n = to - from;
       if (r->kind == RunKind::fill) {
-        if (alpha == 255) std::fill(row + from, row + to, r->value);
+        if (alpha == 255) SetPixels(row + from, n, r->value);
         else BlendColour(r->value, row + from, n, alpha);
         continue;
       }
@@ -316,7 +342,7 @@ void CompositeImage::Fill(SDL_Surface& target, const SDL_Rect& rect, std::uint8_
   Locked lock(target);
   for (int y = area.y; y < area.y + area.h; ++y) {
     std::uint32_t* row = Row(target, y) + area.x;
-    if (a == 255) std::fill(row, row + area.w, colour);
+    if (a == 255) SetPixels(row, area.w, colour);
     else FillRun(colour, row, area.w);
   }
 }

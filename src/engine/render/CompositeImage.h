@@ -35,6 +35,13 @@ class CompositeImage {
   // The runs of row y, left to right.
   const Run* RowBegin(int y) const { return runs_.data() + rowStarts_[size_t(y)]; }
   const Run* RowEnd(int y) const { return runs_.data() + rowStarts_[size_t(y) + 1]; }
+  // The opaque stretches of row y, pixels [start, end), left to right: what
+  // the image hides of whatever is under it.
+  struct Span {
+    std::uint16_t start, end;
+  };
+  const Span* SpansBegin(int y) const { return spans_.data() + spanStarts_[size_t(y)]; }
+  const Span* SpansEnd(int y) const { return spans_.data() + spanStarts_[size_t(y) + 1]; }
   // Bytes the image keeps.
   size_t Bytes() const;
   // The whole raster again, in the format it was made from (for an SDL
@@ -65,6 +72,8 @@ class CompositeImage {
   std::vector<Run> runs_;
   std::vector<std::uint32_t> rowStarts_;  // Height() + 1 offsets into runs_
   std::vector<std::uint32_t> pixels_;     // of the copied and blended runs
+  std::vector<Span> spans_;
+  std::vector<std::uint32_t> spanStarts_;  // Height() + 1 offsets into spans_
   bool opaque_;
 };
 

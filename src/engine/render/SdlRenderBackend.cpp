@@ -20,6 +20,7 @@
 #include "engine/core/DataError.h"
 #include "engine/render/BackgroundRasters.h"
 #include "engine/render/CompositeImage.h"
+#include "engine/render/CompositorFrame.h"
 #include "engine/render/SvgPicture.h"
 #include "engine/resources/Resources.h"
 
@@ -189,6 +190,9 @@ struct SdlRenderBackend::Impl {
 
   // The clear of BeginFrame waits for the first drawing, which may cover it.
   bool clearPending = false;
+  // With the compositor, the frame's drawings until it is read or presented.
+  CompositorFrame composed;
+  long long pixelsDrawn = 0;
   Color clearColour{};
 
   void Attach(SDL_Renderer* r, bool inBackground) {
@@ -215,10 +219,26 @@ struct SdlRenderBackend::Impl {
     return s && CompositeImage::IsCompositorTarget(*s) ? s : nullptr;
   }
 
-  // Hands the target to the compositor: what SDL has queued is drawn first.
+  // The frame so far, drawn onto the compositor's target (what SDL has
+  // queued first), for reading or presenting.
   SDL_Surface& Composite() {
-    SDL_RenderFlush(renderer);
+    if (!composed.Empty()) {
+      composed.Draw(*target, [this] { SDL_RenderFlush(renderer); });
+      pixelsDrawn = composed.PixelsDrawn();
+    }
     return *target;
+  }
+
+  // A drawing SDL makes: now, or with the compositor in the frame's order,
+  // left out when hidden. `reach`: pixels from (cx, cy) it may touch.
+  void BySdl(float cx, float cy, float reach, std::function<void()> draw) {
+    if (!target) {
+      draw();
+      return;
+    }
+    const int left = int(std::floor(cx - reach)) - 1, top = int(std::floor(cy - reach)) - 1;
+    const int side = int(std::ceil(2 * reach)) + 3;
+    composed.Other({left, top, side, side}, std::move(draw));
   }
 
   SDL_Texture* TextureOf(SizedTexture& t) {
@@ -440,9 +460,6 @@ struct SdlRenderBackend::Impl {
     SDL_RenderClear(renderer);
   }
 
-  // The whole output, as a clip rectangle.
-  SDL_Rect Whole() const { return {0, 0, Width(), Height()}; }
-
   int Width() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -482,7 +499,11 @@ void SdlRenderBackend::BeginFrame(Color clear) {
   m.ReleaseUnused();
   SDL_RenderSetViewport(m.renderer, nullptr);
   m.clearColour = clear;
-  m.clearPending = true;
+  // A frame never read or presented is covered by this one's clear.
+  m.composed = CompositorFrame();
+  m.clearPending = !m.target;
+  if (m.target)
+    m.composed.Clear(SDL_MapRGBA(m.target->format, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a)));
 }
 
 int SdlRenderBackend::OutputWidth() const { return impl_->Width(); }
@@ -528,7 +549,7 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
     const std::uint8_t fr = std::uint8_t((unsigned(c.r) * r + 127) / 255), fg = std::uint8_t((unsigned(c.g) * g + 127) / 255),
                        fb = std::uint8_t((unsigned(c.b) * b + 127) / 255);
     if (m.target) {
-      CompositeImage::Fill(m.Composite(), rect, fr, fg, fb, a);
+      m.composed.Fill(rect, fr, fg, fb, a);
       return;
     }
     SDL_SetRenderDrawBlendMode(m.renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -550,24 +571,30 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
                        t.width, t.height};
     m.ClearUnlessCovered(opaque && angle == 0 ? &dst : nullptr);
     if (m.target && t.image && angle == 0 && flip == 0 && (r & g & b) == 255) {
-      t.image->DrawOn(m.Composite(), dst.x, dst.y, alpha, m.Whole());
+      m.composed.Image(t.image, dst.x, dst.y, alpha);
       return;
     }
-    SDL_Texture* texture = m.Tinted(m.TextureOf(t), r, g, b, alpha, opaque);
-    if (angle == 0 && flip == 0) SDL_RenderCopy(m.renderer, texture, nullptr, &dst);
-    else SDL_RenderCopyEx(m.renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    SDL_Texture* texture = m.TextureOf(t);
+    m.BySdl(cx, cy, reach, [&m, texture, r, g, b, alpha, opaque, dst, angle, flip] {
+      m.Tinted(texture, r, g, b, alpha, opaque);
+      if (angle == 0 && flip == 0) SDL_RenderCopy(m.renderer, texture, nullptr, &dst);
+      else SDL_RenderCopyEx(m.renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    });
     return;
   }
   m.ClearUnlessCovered(nullptr);
   if (m.target && t.image && angle == 0 && flip == 0 && (r & g & b) == 255) {
     const int left = int(std::lround(cx - w * 0.5f)), top = int(std::lround(cy - h * 0.5f));
     const SDL_Rect to{left, top, int(std::lround(cx + w * 0.5f)) - left, int(std::lround(cy + h * 0.5f)) - top};
-    t.image->DrawStretchedOn(m.Composite(), to, alpha, m.Whole());
+    m.composed.Stretched(t.image, to, alpha);
     return;
   }
-  SDL_Texture* texture = m.Tinted(m.TextureOf(t), r, g, b, alpha, opaque);
+  SDL_Texture* texture = m.TextureOf(t);
   const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-  SDL_RenderCopyExF(m.renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+  m.BySdl(cx, cy, reach, [&m, texture, r, g, b, alpha, opaque, dst, angle, flip] {
+    m.Tinted(texture, r, g, b, alpha, opaque);
+    SDL_RenderCopyExF(m.renderer, texture, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+  });
 }
 
 void SdlRenderBackend::PreparePicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) {
@@ -591,40 +618,55 @@ void SdlRenderBackend::DrawText(const CameraView& view, const TextDraw& text) {
   const SDL_Color colour{Channel(text.color.r), Channel(text.color.g), Channel(text.color.b), 255};
   const TextTexture& t = m.Text(text.text, linePixels, text.align, colour);
   m.ClearUnlessCovered(nullptr);
-  if (t.texture) SDL_SetTextureAlphaMod(t.texture.get(), alpha);
+  SDL_Texture* texture = t.texture.get();
   const Vec3 anchor = view.WorldToScreen(text.position);
   const float top = float(view.height) - anchor.y;  // of the middle, from the top
   if (linePixels == int(std::lround(needed))) {
     // Rendered at its drawn size: copied on whole pixels.
     const float left = text.align < 0 ? anchor.x : text.align > 0 ? anchor.x - float(t.width) : anchor.x - float(t.width) * 0.5f;
     const SDL_Rect dst{int(std::lround(left)), int(std::lround(top - float(t.height) * 0.5f)), t.width, t.height};
-    if (t.image) t.image->DrawOn(m.Composite(), dst.x, dst.y, alpha, m.Whole());
-    else SDL_RenderCopy(m.renderer, t.texture.get(), nullptr, &dst);
+    if (t.image) {
+      m.composed.Image(t.image, dst.x, dst.y, alpha);
+      return;
+    }
+    m.BySdl(float(dst.x) + float(dst.w) * 0.5f, float(dst.y) + float(dst.h) * 0.5f,
+            0.5f * std::hypot(float(dst.w), float(dst.h)), [texture, alpha, dst, &m] {
+              SDL_SetTextureAlphaMod(texture, alpha);
+              SDL_RenderCopy(m.renderer, texture, nullptr, &dst);
+            });
     return;
   }
   const float scale = needed / float(t.lineHeight);
   const float w = float(t.width) * scale, h = float(t.height) * scale;
   const float left = text.align < 0 ? anchor.x : text.align > 0 ? anchor.x - w : anchor.x - w * 0.5f;
   const SDL_FRect dst{left, top - h * 0.5f, w, h};
-  SDL_RenderCopyF(m.renderer, t.texture.get(), nullptr, &dst);
+  m.BySdl(left + w * 0.5f, top, 0.5f * std::hypot(w, h), [texture, alpha, dst, &m] {
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_RenderCopyF(m.renderer, texture, nullptr, &dst);
+  });
 }
 
 void SdlRenderBackend::DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) {
   Impl& m = *impl_;
   m.ClearUnlessCovered(nullptr);
-  Vec3 a = view.WorldToScreen(from), b = view.WorldToScreen(to);
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(m.renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-  SDL_RenderDrawLineF(m.renderer, a.x, float(view.height) - a.y, b.x, float(view.height) - b.y);
+  const Vec3 a = view.WorldToScreen(from), b = view.WorldToScreen(to);
+  const float ay = float(view.height) - a.y, by = float(view.height) - b.y;
+  m.BySdl((a.x + b.x) * 0.5f, (ay + by) * 0.5f, 0.5f * std::hypot(b.x - a.x, by - ay) + 1, [a, b, ay, by, color, &m] {
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m.renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    SDL_RenderDrawLineF(m.renderer, a.x, ay, b.x, by);
+  });
 }
 
 void SdlRenderBackend::Present() {
   impl_->ClearUnlessCovered(nullptr);
+  if (impl_->target) impl_->Composite();
   SDL_RenderPresent(impl_->renderer);
 }
 
 PixelImage SdlRenderBackend::ReadPixels() {
   impl_->ClearUnlessCovered(nullptr);
+  if (impl_->target) impl_->Composite();
   PixelImage image;
   image.width = OutputWidth();
   image.height = OutputHeight();
@@ -668,6 +710,8 @@ SdlRenderBackend::TextureSize SdlRenderBackend::SpriteTextureSize(const std::str
     if (t.lastUsedFrame >= newest->lastUsedFrame) newest = &t;
   return {newest->width, newest->height};
 }
+
+long long SdlRenderBackend::PixelsDrawn() const { return impl_->pixelsDrawn; }
 
 size_t SdlRenderBackend::TextureBytes() const {
   const auto bytes = [](const std::shared_ptr<const CompositeImage>& image, const TexturePtr& texture, int w, int h) {

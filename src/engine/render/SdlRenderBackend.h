@@ -74,6 +74,10 @@ class SdlRenderBackend final : public RenderBackend {
   TextureSize SpriteTextureSize(const std::string& sprite) const;
   // Bytes the pictures and texts drawn lately keep (tests, benchmarks).
   size_t TextureBytes() const;
+  // With the software compositor, pixels drawn for the last frame presented
+  // or read (tests, benchmarks): what was hidden under opaque drawings is not
+  // drawn.
+  long long PixelsDrawn() const;
 
  private:
   struct Impl;

@@ -65,8 +65,8 @@ void LocalRecordingService::ResumeRecording() {
 }
 
 size_t LocalRecordingService::HeldFrames() const {
-  if (current_) return current_->frames.size();
-  return last_ ? last_->frames.size() : 0;
+  if (current_) return current_->frames.CountFrom(current_->keepFrom);
+  return last_ ? last_->frames.CountFrom(last_->keepFrom) : 0;
 }
 
 void LocalRecordingService::CaptureFrame(RenderBackend& renderer, double seconds) {
@@ -117,14 +117,8 @@ void LocalRecordingService::Sample(const RenderBackend::PixelView& image) {
     samples(image.height, clip.height, sampleRows_);
   }
 
-  // The oldest frame's buffer is reused once the clip is full.
-  ClipFrame frame;
-  const double keepFrom = recordedSeconds_ - settings_.clipSeconds;
-  while (!clip.frames.empty() && clip.frames.front().seconds < keepFrom + 1e-9) {
-    frame = std::move(clip.frames.front());
-    clip.frames.pop_front();
-  }
-  frame.seconds = recordedSeconds_;
+  clip.keepFrom = recordedSeconds_ - settings_.clipSeconds + 1e-9;
+  clip.frames.DropBefore(clip.keepFrom);
   sampled_.resize(size_t(clip.width) * size_t(clip.height) * 3);
 
   const int channel[3] = {image.red, image.green, image.blue};
@@ -140,8 +134,8 @@ void LocalRecordingService::Sample(const RenderBackend::PixelView& image) {
       }
     }
   }
-  Pack(sampled_, frame.packed);
-  clip.frames.push_back(std::move(frame));
+  Pack(sampled_, packed_);
+  clip.frames.Add(packed_, recordedSeconds_);
 }
 
 // Packets of pixels: a count byte n, then for n < kRunFlag n + 1 different
@@ -229,7 +223,7 @@ void LocalRecordingService::ShowSharingDialog() {
     Log::Info("Recording: a clip is being saved already");
     return;
   }
-  if (!last_ || last_->frames.empty()) {
+  if (!last_ || last_->frames.CountFrom(last_->keepFrom) == 0) {
     Log::Info("Recording: nothing recorded to share yet");
     return;
   }
@@ -250,18 +244,20 @@ LocalRecordingService::SaveResult LocalRecordingService::Save(const Clip& clip, 
   SaveResult result;
   result.file = file;
   try {
+    std::vector<std::vector<std::uint8_t>> pictures;
+    std::vector<double> times;
+    clip.frames.Read(clip.keepFrom, [&](std::span<const std::uint8_t> packed, double seconds) {
+      Unpack(packed, pictures.emplace_back());
+      times.push_back(seconds);
+    });
     std::vector<GifEncoder::Frame> frames;
-    frames.reserve(clip.frames.size());
-    std::vector<std::vector<std::uint8_t>> pictures(clip.frames.size());
+    frames.reserve(pictures.size());
     // Delays from the recorded times, rounded so that their sum keeps time.
-    const double typical = clip.frames.size() > 1 ? (clip.frames.back().seconds - clip.frames.front().seconds) /
-                                                        double(clip.frames.size() - 1)
-                                                  : 0.05;
-    for (size_t i = 0; i < clip.frames.size(); ++i) {
-      const double start = clip.frames[i].seconds;
-      const double end = i + 1 < clip.frames.size() ? clip.frames[i + 1].seconds : start + typical;
+    const double typical = times.size() > 1 ? (times.back() - times.front()) / double(times.size() - 1) : 0.05;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      const double start = times[i];
+      const double end = i + 1 < times.size() ? times[i + 1] : start + typical;
       const int delay = int(std::lround(end * 100) - std::lround(start * 100));
-      Unpack(clip.frames[i].packed, pictures[i]);
       frames.push_back({pictures[i], std::max(kMinDelayCentiseconds, delay)});
     }
     const std::vector<std::uint8_t> gif = GifEncoder::Encode(clip.width, clip.height, frames, comment);

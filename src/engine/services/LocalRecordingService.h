@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/services/ClipFrames.h"
 #include "engine/services/RecordingService.h"
 
 namespace engine {
@@ -83,16 +84,14 @@ class LocalRecordingService final : public RecordingService {
 
  private:
   enum class State { idle, recording, paused };
-  // A frame kept compressed without loss: runs of one colour and stretches of
-  // different ones (a clip of the game is mostly flat colour), so ten seconds
-  // take a few megabytes rather than thirty-five.
-  struct ClipFrame {
-    std::vector<std::uint8_t> packed;
-    double seconds = 0;  // recorded time, pauses left out
-  };
+  // Frames kept without loss, packed (runs of one colour and stretches of
+  // different ones: a clip of the game is mostly flat colour) and compressed
+  // against the frame before, so ten seconds take about a megabyte rather
+  // than a hundred and forty. Times are recorded time, pauses left out.
   struct Clip {
     int width = 0, height = 0;
-    std::deque<ClipFrame> frames;
+    ClipFrames frames;
+    double keepFrom = 0;  // the clip is the frames from this time on
   };
   struct SaveResult {
     bool saved = false;
@@ -119,7 +118,7 @@ class LocalRecordingService final : public RecordingService {
   // Where each clip pixel samples the drawn picture (two columns, two rows).
   int sampledWidth_ = 0, sampledHeight_ = 0;
   std::vector<int> sampleColumns_, sampleRows_;
-  std::vector<std::uint8_t> sampled_;  // the last grab before packing
+  std::vector<std::uint8_t> sampled_, packed_;  // the last grab, before and after packing
 
   std::thread worker_;
   std::atomic<bool> saveDone_{false};

@@ -156,6 +156,22 @@ TEST_F(RenderSdlBackendTest, KeepsFlatPicturesAsTheirColours) {
   }
 }
 
+// What an opaque picture in front hides is not drawn: under a picture that
+// fills the output, the one behind costs nothing, and a half faded one in
+// front still blends over what hides it.
+TEST_F(RenderSdlBackendTest, DrawsNothingUnderAnOpaquePicture) {
+  backend.BeginFrame(kClear);
+  backend.DrawSprite(view, {"test/Wide", {0, 0, 0}, 2, 1, 0, {}});
+  backend.DrawSprite(view, {"test/Quadrants", {0, 0, 0}, 2, 2, 0, {}});
+  backend.DrawSprite(view, {"test/Wide", {0, 0, 0}, 2, 1, 0, {1, 1, 1, 0.5f}});
+  const PixelImage image = backend.ReadPixels();
+  EXPECT_LE(backend.PixelsDrawn(), 200 * 200 + 200 * 100);
+  EXPECT_TRUE(Close(image.At(20, 20), kBlue));
+  EXPECT_TRUE(Close(image.At(180, 180), kGreen));
+  EXPECT_TRUE(Close(image.At(20, 60), {128, 0, 128, 255}));  // half red over blue
+  EXPECT_TRUE(Close(image.At(20, 140), kRed));               // half red over red
+}
+
 TEST_F(RenderSdlBackendTest, DrawsNothingThatCannotBeSeen) {
   PixelImage image = DrawOne({"test/Quadrants", {0, 0, 0}, 1, 1, 0, {1, 1, 1, 0}});
   EXPECT_EQ(backend.SpriteRasterCount(), 0);
