@@ -5,6 +5,7 @@
 
 #include "engine/resources/JsonNode.h"
 #include "game/audio/AudioManager.h"
+#include "game/data/LanguageManager.h"
 #include "MenuTestWorld.h"
 
 using namespace menutest;
@@ -12,8 +13,9 @@ using namespace menutest;
 namespace {
 
 struct DesktopOptions : MenuTestWorld {
-  void OpenOptions() {
+  void OpenOptions(const char* language = "en") {
     world.LoadSceneNow("MainMenu");
+    Find<game::LanguageManager>("LanguageManager").systemLanguage = language;
     Frames(2);
     world.LoadSceneNow("Options");
     Frames(2);
@@ -74,6 +76,21 @@ TEST_F(DesktopOptions, FrameRateAndFullScreenChoicesAreStoredAndShown) {
   EXPECT_EQ(Stored("FULLSCREEN"), "yes");  // headless: stored, and no window to change
   Tap(Named("Fullscreen"));
   EXPECT_EQ(Stored("FULLSCREEN"), "no");
+}
+
+TEST_F(DesktopOptions, TheRowsSpeakSpanish) {
+  OpenOptions("es");
+  EXPECT_EQ(TextOf(Named("FullscreenTitle")), "Pantalla completa");
+  EXPECT_EQ(TextOf(Named("FrameRateTitle")), "Fotogramas");
+  EXPECT_EQ(TextOf(Named("MusicVolumeTitle")), "Volumen de la música");
+  EXPECT_EQ(TextOf(Named("SoundVolumeTitle")), "Volumen del sonido");
+  SetStored("FRAMERATE", "144");
+  Tap(Named("FrameRate"));
+  Frames(1);
+  EXPECT_EQ(TextOf(Child(Named("FrameRate"), "Label")), "Sinc. vertical");
+  Tap(Named("FrameRate"));
+  Frames(1);
+  EXPECT_EQ(TextOf(Child(Named("FrameRate"), "Label")), "Sin límite");
 }
 
 TEST_F(DesktopOptions, TheSettingsSurviveARestart) {
