@@ -41,7 +41,9 @@ TEST(ScriptedInput, BadLinesNameTheFileAndLine) {
                            "3 back now\n", "3 submit 1\n", "3 focus on please\n", "3 nav left left\n", "screen 800 600 96 x\n",
                            "3 tap abc\n", "3 tap 10 abc\n", "3 down 1e39 2\n", "3 move nan 2\n", "3x tap\n", "-3 tap\n",
                            "3 hold 2x\n", "screen 800 600 fast\n", "screen 800x600\n", "99999999999999999999 tap\n",
-                           "216001 tap\n", "200000 hold 20000\n"}) {
+                           "216001 tap\n", "200000 hold 20000\n",
+                           // A tap on the last frame: its release would fall past it.
+                           "216000 tap\n"}) {
     try {
       ScriptedInputSource::Parse(std::string("# ok\n") + text, "level.input");
       ADD_FAILURE() << "accepted: " << text;

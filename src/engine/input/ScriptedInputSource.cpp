@@ -95,6 +95,8 @@ ScriptedInputSource ScriptedInputSource::Parse(const std::string& text, const st
     };
     Event e{frame, Kind::Down, true, {}};
     if (verb == "down" || verb == "up" || verb == "tap") {
+      // A tap lets go a frame later, which must still be a frame of the run.
+      if (verb == "tap" && frame == kMaxFrame) throw fail("a tap on frame " + first + " lets go past the last frame");
       readPosition(e);
       e.kind = verb == "up" ? Kind::Up : Kind::Down;
       finish();
