@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#define NUBBO_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -44,9 +48,77 @@ inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, std::uint32_t 
   return out;
 }
 
+#if defined(NUBBO_AVX2)
+// Eight pixels at a time where the processor has AVX2 (chosen at run time):
+// the very arithmetic of the four-pixel loops below, lane for lane.
+__attribute__((target("avx2"))) inline __m256i Div255Wide(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) int BlendRunWide(const std::uint32_t* source, std::uint32_t* target, int n,
+                                                 std::uint32_t fade) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i alphaByte = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i fadeBy = _mm256_set1_epi32(int(fade));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    __m256i alpha = _mm256_srli_epi32(s, 24);
+    if (fade != 255) alpha = Div255Wide(_mm256_mullo_epi16(alpha, fadeBy));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;  // eight see-through pixels
+    alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+    s = _mm256_or_si256(s, alphaByte);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i));
+    const __m256i aLow = _mm256_unpacklo_epi32(alpha, alpha), aHigh = _mm256_unpackhi_epi32(alpha, alpha);
+    const __m256i low = Div255Wide(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), aLow),
+                                                    _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, aLow))));
+    const __m256i high = Div255Wide(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), aHigh),
+                                                     _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, aHigh))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_packus_epi16(low, high));
+  }
+  return i;
+}
+
+// x / 255 rounded, for x = weighted + d * inverse (weighted holding the + 128).
+__attribute__((target("avx2"))) inline __m256i FillBlendWide(__m256i d, __m256i weighted, __m256i inverse) {
+  const __m256i x = _mm256_add_epi16(weighted, _mm256_mullo_epi16(d, inverse));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) int FillRunWide(std::uint32_t colour, std::uint32_t* target, int n) {
+  const std::uint32_t a = colour >> 24;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i source = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour | 0xFF000000u)), zero);
+  const __m256i weighted =
+      _mm256_add_epi16(_mm256_mullo_epi16(source, _mm256_set1_epi16(short(a))), _mm256_set1_epi16(128));
+  const __m256i inverse = _mm256_set1_epi16(short(255 - a));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i));
+    const __m256i out = _mm256_packus_epi16(FillBlendWide(_mm256_unpacklo_epi8(d, zero), weighted, inverse),
+                                            FillBlendWide(_mm256_unpackhi_epi8(d, zero), weighted, inverse));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), out);
+  }
+  return i;
+}
+
+bool Wide() {
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return wide;
+}
+#endif
+
 // Blends n source pixels over n target pixels, each by its own alpha times `fade` / 255.
 void BlendRun(const std::uint32_t* source, std::uint32_t* target, int n, std::uint32_t fade) {
   int i = 0;
+#if defined(NUBBO_AVX2)
+  if (Wide()) i = BlendRunWide(source, target, n, fade);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(255);
@@ -85,6 +157,9 @@ void BlendRun(const std::uint32_t* source, std::uint32_t* target, int n, std::ui
 void FillRun(std::uint32_t colour, std::uint32_t* target, int n) {
   const std::uint32_t a = colour >> 24;
   int i = 0;
+#if defined(NUBBO_AVX2)
+  if (Wide()) i = FillRunWide(colour, target, n);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(128);

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
@@ -121,17 +126,62 @@ void LocalRecordingService::Sample(const RenderBackend::PixelView& image) {
   clip.frames.DropBefore(clip.keepFrom);
   sampled_.resize(size_t(clip.width) * size_t(clip.height) * 3);
 
-  const int channel[3] = {image.red, image.green, image.blue};
+  // The four samples of a clip pixel averaged all channels at once: bytes 0
+  // and 2 of each pixel in one pair of 16-bit lanes, bytes 1 and 3 in another
+  // (four bytes add up to at most 1020, so no lane spills into the next).
+  const auto load = [](const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  constexpr std::uint32_t kLanes = 0x00FF00FFu, kHalf = 0x00020002u;  // + 2: rounded to nearest
+  const unsigned red = unsigned(image.red) * 8, green = unsigned(image.green) * 8, blue = unsigned(image.blue) * 8;
   std::uint8_t* out = sampled_.data();
+  bool halved = true;
+  for (int x = 0; x < clip.width && halved; ++x)
+    halved = sampleColumns_[size_t(x) * 2] == 2 * x && sampleColumns_[size_t(x) * 2 + 1] == 2 * x + 1;
   for (int y = 0; y < clip.height; ++y) {
     const std::uint8_t* rowA = image.pixels + size_t(sampleRows_[size_t(y) * 2]) * size_t(image.pitch);
     const std::uint8_t* rowB = image.pixels + size_t(sampleRows_[size_t(y) * 2 + 1]) * size_t(image.pitch);
-    for (int x = 0; x < clip.width; ++x, out += 3) {
-      const size_t a = size_t(sampleColumns_[size_t(x) * 2]) * 4, b = size_t(sampleColumns_[size_t(x) * 2 + 1]) * 4;
-      for (int c = 0; c < 3; ++c) {
-        const size_t k = size_t(channel[c]);
-        out[c] = std::uint8_t((unsigned(rowA[a + k]) + rowA[b + k] + rowB[a + k] + rowB[b + k] + 2) / 4);
+    int x = 0;
+#if defined(__SSE2__)
+    // Halving the width (1280 to 640): clip pixel x samples columns 2x and
+    // 2x + 1, so four clip pixels come from eight neighbours in each row.
+    if (halved) {
+      const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+      const auto pairs = [&](const std::uint8_t* a, const std::uint8_t* b) {
+        // The sums of pixels 0+1 and 2+3 of a's and b's four, as 16-bit channels.
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
+        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
+        return _mm_unpacklo_epi64(_mm_add_epi16(low, _mm_srli_si128(low, 8)), _mm_add_epi16(high, _mm_srli_si128(high, 8)));
+      };
+      for (; x + 4 <= clip.width; x += 4, out += 12) {
+        const std::uint8_t* a = rowA + size_t(x) * 8;
+        const std::uint8_t* b = rowB + size_t(x) * 8;
+        const __m128i first = _mm_srli_epi16(_mm_add_epi16(pairs(a, b), two), 2);
+        const __m128i second = _mm_srli_epi16(_mm_add_epi16(pairs(a + 16, b + 16), two), 2);
+        alignas(16) std::uint8_t mean[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(mean), _mm_packus_epi16(first, second));
+        for (int i = 0; i < 4; ++i) {
+          out[i * 3] = mean[i * 4 + image.red];
+          out[i * 3 + 1] = mean[i * 4 + image.green];
+          out[i * 3 + 2] = mean[i * 4 + image.blue];
+        }
       }
+    }
+#endif
+    for (; x < clip.width; ++x, out += 3) {
+      const size_t a = size_t(sampleColumns_[size_t(x) * 2]) * 4, b = size_t(sampleColumns_[size_t(x) * 2 + 1]) * 4;
+      const std::uint32_t p = load(rowA + a), q = load(rowA + b), r = load(rowB + a), t = load(rowB + b);
+      const std::uint32_t even = (((p & kLanes) + (q & kLanes) + (r & kLanes) + (t & kLanes) + kHalf) >> 2) & kLanes;
+      const std::uint32_t odd =
+          ((((p >> 8) & kLanes) + ((q >> 8) & kLanes) + ((r >> 8) & kLanes) + ((t >> 8) & kLanes) + kHalf) >> 2) & kLanes;
+      const std::uint32_t mean = even | odd << 8;
+      out[0] = std::uint8_t(mean >> red);
+      out[1] = std::uint8_t(mean >> green);
+      out[2] = std::uint8_t(mean >> blue);
     }
   }
   Pack(sampled_, packed_);
