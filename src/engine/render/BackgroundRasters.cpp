@@ -9,7 +9,9 @@ ReadyRaster MakeRaster(const SvgPicture& picture, std::string sprite, int width,
   SvgPicture::SurfacePtr pixels = picture.Rasterise(width, height);
   const RasterTraits traits = SvgPicture::Inspect(*pixels);
   const std::uint32_t format = traits.opaque ? formats.opaque : formats.translucent;
-  if (format != 0 && format != pixels->format->format) {
+  // The compositor reads either order of red and blue itself: no second raster.
+  const bool readable = pixels->format->format == SDL_PIXELFORMAT_ABGR8888 || pixels->format->format == SDL_PIXELFORMAT_ARGB8888;
+  if (format != 0 && format != pixels->format->format && !readable) {
     SvgPicture::SurfacePtr converted(SDL_ConvertSurfaceFormat(pixels.get(), format, 0));
     if (!converted) picture.Fail(std::string("cannot convert a raster: ") + SDL_GetError());
     pixels = std::move(converted);

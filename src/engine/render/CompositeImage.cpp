@@ -221,6 +221,12 @@ bool Allowed(const SDL_Surface& target, const SDL_Rect& clip, SDL_Rect& area) {
 
 CompositeImage::CompositeImage(SvgPicture::SurfacePtr pixels, bool opaque)
     : width_(pixels->w), height_(pixels->h), format_(pixels->format->format), opaque_(opaque) {
+  // A raster with red and blue the other way round (as the SVG reader makes
+  // them) is read a row at a time into ARGB8888's order, with no copy of it all.
+  const bool swapped = pixels->format->BytesPerPixel == 4 && pixels->format->Rmask == 0x000000FFu &&
+                       pixels->format->Bmask == 0x00FF0000u;
+  if (swapped) format_ = SDL_PIXELFORMAT_ARGB8888;
+  std::vector<std::uint32_t> swappedRow(swapped ? size_t(width_) : 0);
   if (width_ > 0xFFFF) throw std::length_error("a picture too wide for the compositor");
   Locked lock(*pixels);
   rowStarts_.reserve(size_t(height_) + 1);
@@ -247,6 +253,11 @@ CompositeImage::CompositeImage(SvgPicture::SurfacePtr pixels, bool opaque)
   for (int y = 0; y < height_; ++y) {
     rowStarts_.push_back(std::uint32_t(runs_.size()));
     const std::uint32_t* row = Row(*pixels, y);
+    if (swapped) {
+      for (int x = 0; x < width_; ++x)
+        swappedRow[size_t(x)] = (row[x] & 0xFF00FF00u) | (row[x] >> 16 & 0xFFu) | (row[x] & 0xFFu) << 16;
+      row = swappedRow.data();
+    }
     raw.clear();
     if (opaque) {
       raw.push_back({0, width_, Coverage::full});

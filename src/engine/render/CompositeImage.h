@@ -26,7 +26,8 @@ class CompositeImage {
     std::uint32_t value;  // fill: the colour; copy, blend: where its pixels start
   };
 
-  // `opaque`: every pixel is opaque (the alpha byte is then not read).
+  // `opaque`: every pixel is opaque (the alpha byte is then not read). The
+  // pixels may also have red and blue the other way round (ABGR8888).
   CompositeImage(SvgPicture::SurfacePtr pixels, bool opaque);
 
   int Width() const { return width_; }
