@@ -76,6 +76,10 @@ const std::vector<Picture>& Pictures() {
        {{0.5f, 0.5f, "#f3eefa", "#f3eefa", 0, 0},
         {0.01f, 0.01f, "#f3eefa", "#f3eefa", 0, 0.9f},
         {0.01f, 0.5f, "#f3eefa", "#f3eefa", 0, 0.74f}}},
+      {"ui/Fog4", 16.0f / 9,
+       {{0.5f, 0.5f, "#6d5fa0", "#6d5fa0", 0, 0},
+        {0.01f, 0.01f, "#6d5fa0", "#6d5fa0", 0, 0.9f},
+        {0.01f, 0.5f, "#6d5fa0", "#6d5fa0", 0, 0.74f}}},
       {"effects/DarkFrame", 5600.0f / 2100, {{0.5f, 0.5f, kNight, kNight, 0, 0}, {0.01f, 0.01f, kNight, kNight, 0, 0.8f}}},
       {"effects/DarkLight", 1, {{0.5f, 0.5f, kNight, kNight, 0, 0}, {0.01f, 0.01f, kNight, kNight, 0, 1}}},
   };

@@ -94,16 +94,17 @@ struct WorldCase {
   int level;
   const char* candyBar;
   const char* fill;
+  const char* fog;
 };
 
 }  // namespace
 
 TEST(WorldLook, EachLevelWearsItsWorldsLook) {
   const WorldCase cases[] = {
-      {1, "objects/CandyBar", "#c98b4f"},
-      {20, "objects/CandyBar2", "#4a5568"},
-      {45, "objects/CandyBar3", "#5b3a29"},
-      {50, "objects/CandyBar4", "#d6d2e8"},
+      {1, "objects/CandyBar", "#c98b4f", "ui/Fog"},
+      {20, "objects/CandyBar2", "#4a5568", "ui/Fog"},
+      {45, "objects/CandyBar3", "#5b3a29", "ui/Fog"},
+      {50, "objects/CandyBar4", "#d6d2e8", "ui/Fog4"},  // a white veil would hide the pale stone's edges
   };
   for (const WorldCase& c : cases) {
     objecttest::ObjectLevel level;
@@ -116,6 +117,9 @@ TEST(WorldLook, EachLevelWearsItsWorldsLook) {
     ASSERT_TRUE(engine::Color::FromHex(c.fill, fill));
     EXPECT_EQ(level.world.Find("Terrain")->GetComponent<engine::TerrainRenderer>()->Style().fill, fill) << "level " << c.level;
     EXPECT_EQ(level.ObjectsNamed("Backdrop").size(), 3u) << "level " << c.level;
+    engine::GameObject* fog = level.world.FindWithTag("Fog");
+    ASSERT_NE(fog, nullptr);
+    EXPECT_EQ(fog->GetComponent<engine::SpriteRenderer>()->Sprite(), c.fog) << "level " << c.level;
   }
 }
 
