@@ -103,8 +103,8 @@ TEST(WorldLook, EachLevelWearsItsWorldsLook) {
   const WorldCase cases[] = {
       {1, "objects/CandyBar", "#c98b4f", "ui/Fog"},
       {20, "objects/CandyBar2", "#4a5568", "ui/Fog"},
-      {45, "objects/CandyBar3", "#5b3a29", "ui/Fog"},
-      {50, "objects/CandyBar4", "#d6d2e8", "ui/Fog4"},  // a white veil would hide the pale stone's edges
+      {45, "objects/CandyBar3", "#5b3a29", "ui/Fog3"},  // a white veil turned the lava pale pink
+      {50, "objects/CandyBar4", "#d6d2e8", "ui/Fog4"},  // and hid the pale stone's edges
   };
   for (const WorldCase& c : cases) {
     objecttest::ObjectLevel level;
