@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -363,12 +365,18 @@ bool CompositeImage::IsCompositorTarget(const SDL_Surface& target) {
   return f.BytesPerPixel == 4 && f.Rmask == 0x00FF0000u && f.Gmask == 0x0000FF00u && f.Bmask == 0x000000FFu;
 }
 
-void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alpha, const SDL_Rect& clip) const {
+void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alpha, const SDL_Rect& clip,
+                            bool mirrored) const {
   SDL_Rect area;
   if (!Allowed(target, clip, area)) return;
   const int top = std::max(y, area.y), bottom = std::min(y + height_, area.y + area.h);
-  const int left = std::max(x, area.x), right = std::min(x + width_, area.x + area.w);
+  int left = std::max(x, area.x), right = std::min(x + width_, area.x + area.w);
   if (top >= bottom || left >= right) return;
+  // Mirrored, source column s lands on x + width - 1 - s: the source columns
+  // to draw are the mirror of the target's, each run's pixels reversed.
+  std::vector<std::uint32_t> reversed(mirrored ? size_t(width_) : 0);
+  if (mirrored) std::tie(left, right) = std::pair{2 * x + width_ - right, 2 * x + width_ - left};
+  const auto place = [&](int from, int to) { return mirrored ? width_ - to : from; };
   Locked lock(target);
   for (int ty = top; ty < bottom; ++ty) {
     const int sy = ty - y;
@@ -380,14 +388,19 @@ void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alph
     for (; r != end && r->start < right - x; ++r) {
       const int from = std::max(int(r->start), left - x), to = std::min(r->start + r->length, right - x);
       const int n = to - from;
+      std::uint32_t* out = row + place(from, to);
       if (r->kind == RunKind::fill) {
-        if (alpha == 255) SetPixels(row + from, n, r->value);
-        else BlendColour(r->value, row + from, n, alpha);
+        if (alpha == 255) SetPixels(out, n, r->value);
+        else BlendColour(r->value, out, n, alpha);
         continue;
       }
       const std::uint32_t* source = pixels_.data() + r->value + (from - r->start);
-      if (r->kind == RunKind::copy && alpha == 255) std::memcpy(row + from, source, size_t(n) * 4);
-      else BlendRun(source, row + from, n, alpha);
+      if (mirrored) {
+        std::reverse_copy(source, source + n, reversed.begin());
+        source = reversed.data();
+      }
+      if (r->kind == RunKind::copy && alpha == 255) std::memcpy(out, source, size_t(n) * 4);
+      else BlendRun(source, out, n, alpha);
     }
   }
 }

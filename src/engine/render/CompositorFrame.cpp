@@ -34,25 +34,26 @@ long long Area(const SDL_Rect& r) { return (long long)r.w * r.h; }
 }  // namespace
 
 void CompositorFrame::Clear(std::uint32_t mapped) {
-  drawings_.push_back({Kind::clear, nullptr, kEverywhere, 0, 0, 255, mapped, {}, {}});
+  drawings_.push_back({Kind::clear, nullptr, kEverywhere, 0, 0, 255, false, mapped, {}, {}});
 }
 
-void CompositorFrame::Image(std::shared_ptr<const CompositeImage> image, int x, int y, std::uint8_t alpha) {
+void CompositorFrame::Image(std::shared_ptr<const CompositeImage> image, int x, int y, std::uint8_t alpha,
+                            bool mirrored) {
   const SDL_Rect bounds{x, y, image->Width(), image->Height()};
-  drawings_.push_back({Kind::image, std::move(image), bounds, x, y, alpha, 0, {}, {}});
+  drawings_.push_back({Kind::image, std::move(image), bounds, x, y, alpha, mirrored, 0, {}, {}});
 }
 
 void CompositorFrame::Stretched(std::shared_ptr<const CompositeImage> image, const SDL_Rect& to, std::uint8_t alpha) {
-  drawings_.push_back({Kind::stretched, std::move(image), to, 0, 0, alpha, 0, {}, {}});
+  drawings_.push_back({Kind::stretched, std::move(image), to, 0, 0, alpha, false, 0, {}, {}});
 }
 
 void CompositorFrame::Fill(const SDL_Rect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   const std::uint32_t colour = std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
-  drawings_.push_back({Kind::fill, nullptr, rect, 0, 0, a, colour, {}, {}});
+  drawings_.push_back({Kind::fill, nullptr, rect, 0, 0, a, false, colour, {}, {}});
 }
 
 void CompositorFrame::Other(const SDL_Rect& bounds, std::function<void()> draw) {
-  drawings_.push_back({Kind::other, nullptr, bounds, 0, 0, 255, 0, std::move(draw), {}});
+  drawings_.push_back({Kind::other, nullptr, bounds, 0, 0, 255, false, 0, std::move(draw), {}});
 }
 
 void CompositorFrame::Draw(SDL_Surface& target, const std::function<void()>& beforeCompositing) {
@@ -82,7 +83,7 @@ void CompositorFrame::Draw(SDL_Surface& target, const std::function<void()>& bef
       pixelsDrawn_ += Area(r);
       switch (d.kind) {
         case Kind::clear: SDL_FillRect(&target, &r, d.colour); break;
-        case Kind::image: d.image->DrawOn(target, d.x, d.y, d.alpha, r); break;
+        case Kind::image: d.image->DrawOn(target, d.x, d.y, d.alpha, r, d.mirrored); break;
         case Kind::stretched: d.image->DrawStretchedOn(target, d.bounds, d.alpha, r); break;
         case Kind::fill:
           CompositeImage::Fill(target, r, std::uint8_t(d.colour >> 16), std::uint8_t(d.colour >> 8),
@@ -176,7 +177,10 @@ void CompositorFrame::Cover(const Drawing& d) {
       Intersect(spans, image.SpansBegin(y - d.y), image.SpansEnd(y - d.y), narrowed);
       std::swap(spans, narrowed);
     }
-    for (const Span& s : spans) MarkSpan(ty, d.x + s.start, d.x + s.end);
+    const int w = image.Width();
+    for (const Span& s : spans)
+      if (d.mirrored) MarkSpan(ty, d.x + w - s.end, d.x + w - s.start);
+      else MarkSpan(ty, d.x + s.start, d.x + s.end);
   }
 }
 
