@@ -256,7 +256,7 @@ void World::ReleaseDestroyed() {
     Transform* p = o->transform().Parent();
     if (p && p->gameObject().IsDestroyed()) {
       o->transform_.parent_ = nullptr;
-      ++parentChanges_;
+      ++structureChanges_;
     }
   }
   for (auto& o : released) {
