@@ -256,6 +256,7 @@ void World::ReleaseDestroyed() {
     Transform* p = o->transform().Parent();
     if (p && p->gameObject().IsDestroyed()) {
       o->transform_.parent_ = nullptr;
+      o->transform_.ForgetPose();
       ++structureChanges_;
     }
   }
