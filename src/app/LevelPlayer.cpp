@@ -68,6 +68,7 @@ struct LevelPlayer::Parts {
   engine::JsonSceneLoader loader;
   TemporaryFolder folder{StoreParent()};
   engine::KeyValueStore store;
+  engine::RecordingAudioBackend audio{{}, &resources};
 };
 
 LevelPlayer::LevelPlayer(const engine::Resources& resources) : parts_(std::make_unique<Parts>(resources)) {}
@@ -80,7 +81,7 @@ LevelPlayer::Played LevelPlayer::Play(Run run) {
   levelStart.BeforeLoad(p.store);
 
   engine::VirtualClock clock(kFrameSeconds);
-  engine::RecordingAudioBackend audio({}, &p.resources);
+  p.audio.Restart({});
   engine::RecordingWebBrowser browser;
   engine::ScriptedGameServices gameServices;
   engine::ScriptedRecordingService recording;
@@ -89,7 +90,7 @@ LevelPlayer::Played LevelPlayer::Play(Run run) {
   engine::Services services;
   services.clock = &clock;
   services.input = &run.touches;
-  services.audio = &audio;
+  services.audio = &p.audio;
   services.store = &p.store;
   services.resources = &p.resources;
   services.gameServices = &gameServices;
@@ -98,7 +99,7 @@ LevelPlayer::Played LevelPlayer::Play(Run run) {
 
   engine::World world(services, p.settings, p.registry);
   world.random.Seed(kSeed);
-  audio.SetClock([&world] { return double(world.time.time); });
+  p.audio.SetClock([&world] { return double(world.time.time); });
   world.SetSceneLoader(&p.loader);
 
   Played played;

@@ -105,4 +105,22 @@ TEST_F(WorldFixture, ChildPositionFollowsParentRotationAndScale) {
   EXPECT_NEAR(p.y, 2, 1e-5);
   child.transform().SetPosition({0, 0, 0});
   EXPECT_NEAR(child.transform().LocalPosition().y, 5, 1e-5);
+
+  // The world pose follows every change above, read or not in between.
+  GameObject& top = world.CreateObject("T");
+  parent.transform().SetParent(&top.transform());
+  EXPECT_NEAR(child.transform().Position().x, 0, 1e-5);
+  top.transform().SetLocalPosition({0, 3, 0});
+  EXPECT_NEAR(child.transform().Position().y, 3, 1e-5);
+  EXPECT_NEAR(child.transform().LossyScale().x, 2, 1e-6);
+  // Put under an object already destroyed, it stands at its local place once that one is gone.
+  GameObject& late = world.CreateObject("L");
+  late.transform().SetLocalPosition({1, 0, 0});
+  world.Destroy(top);
+  late.transform().SetParent(&parent.transform(), false);
+  EXPECT_NEAR(late.transform().Position().y, 5, 1e-5);
+  world.Frame();
+  ASSERT_EQ(late.transform().Parent(), nullptr);
+  EXPECT_NEAR(late.transform().Position().x, 1, 1e-6);
+  EXPECT_NEAR(late.transform().Position().y, 0, 1e-6);
 }

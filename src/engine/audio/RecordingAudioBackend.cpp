@@ -13,6 +13,15 @@ namespace engine {
 RecordingAudioBackend::RecordingAudioBackend(std::function<double()> now, const Resources* resources)
     : now_(std::move(now)), resources_(resources) {}
 
+void RecordingAudioBackend::Restart(std::function<double()> now) {
+  now_ = std::move(now);
+  soundLevel_ = musicLevel_ = 1;
+  calls_.clear();
+  voices_.clear();
+  music_ = {};
+  nextId_ = 1;
+}
+
 std::string_view RecordingAudioBackend::OpName(Op op) {
   switch (op) {
     case Op::Prepare: return "Prepare";

@@ -36,6 +36,9 @@ class RecordingAudioBackend final : public AudioBackend {
 
   explicit RecordingAudioBackend(std::function<double()> now = {}, const Resources* resources = nullptr);
   void SetClock(std::function<double()> now) { now_ = std::move(now); }
+  // As new, on this clock, but keeping the clip lengths read so far: a player of
+  // many short runs reads each sound file once.
+  void Restart(std::function<double()> now);
   // With resources given: a clip without its WAV file becomes a DataError, as on
   // the SDL backend (for headless runs of the real game; off by default so tests
   // can name any clip).

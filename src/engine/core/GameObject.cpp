@@ -16,6 +16,7 @@ GameObject::~GameObject() {
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
+  ++world_.structureChanges_;
   Component& ref = *component;
   components_.push_back(std::move(component));
   if (auto* b = dynamic_cast<Behaviour*>(&ref)) world_.RegisterBehaviour(*b);
@@ -42,7 +43,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged() {
-  ++world_.parentChanges_;
+  ++world_.structureChanges_;
   RefreshActivity();
 }
 

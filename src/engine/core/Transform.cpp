@@ -8,32 +8,48 @@ namespace engine {
 
 void Transform::Touch() {
   ++version_;
+  poseKnown_ = false;
   for (Transform* c : children_) c->Touch();
+}
+
+void Transform::ForgetPose() {
+  poseKnown_ = false;
+  for (Transform* c : children_) c->ForgetPose();
+}
+
+const Transform::WorldPose& Transform::Pose() const {
+  if (poseKnown_) return pose_;
+  if (parent_) {
+    const WorldPose& p = parent_->Pose();
+    pose_.position = p.position + p.rotation.Rotate(Vec3::Scale(p.scale, localPosition_));
+    pose_.rotation = p.rotation * localRotation_;
+    pose_.scale = Vec3::Scale(p.scale, localScale_);
+  } else {
+    pose_ = {localPosition_, localRotation_, localScale_};
+  }
+  poseKnown_ = true;
+  return pose_;
 }
 
 void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
 void Transform::SetLocalRotation(Quat q) { localRotation_ = q; Touch(); }
 void Transform::SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
 
-Vec3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::Position() const { return Pose().position; }
 
-Quat Transform::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-}
+Quat Transform::Rotation() const { return Pose().rotation; }
 
-Vec3 Transform::LossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::LossyScale() const { return Pose().scale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return Position() + Rotation().Rotate(Vec3::Scale(LossyScale(), local));
+  const WorldPose& p = Pose();
+  return p.position + p.rotation.Rotate(Vec3::Scale(p.scale, local));
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 d = Rotation().Conjugate().Rotate(world - Position());
-  Vec3 s = LossyScale();
+  const WorldPose& p = Pose();
+  Vec3 d = p.rotation.Conjugate().Rotate(world - p.position);
+  Vec3 s = p.scale;
   auto inv = [](float v) { return v == 0 ? 0.0f : 1.0f / v; };
   return {d.x * inv(s.x), d.y * inv(s.y), d.z * inv(s.z)};
 }

@@ -53,7 +53,17 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  // The world pose, worked out from the parent's when first asked for after a
+  // change here or above: physics, drawing and game code ask many times a frame.
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const WorldPose& Pose() const;
   void Touch();
+  // The parent changed behind the transform's back (it went): the poses here and below are old.
+  void ForgetPose();
   void DetachChild(Transform* child);
 
   GameObject& owner_;
@@ -63,6 +73,8 @@ class Transform {
   Transform* parent_ = nullptr;        // not owning: the world owns every object
   std::vector<Transform*> children_;   // not owning, in sibling order
   std::uint64_t version_ = 1;
+  mutable WorldPose pose_;
+  mutable bool poseKnown_ = false;
 };
 
 }  // namespace engine

@@ -256,7 +256,8 @@ void World::ReleaseDestroyed() {
     Transform* p = o->transform().Parent();
     if (p && p->gameObject().IsDestroyed()) {
       o->transform_.parent_ = nullptr;
-      ++parentChanges_;
+      o->transform_.ForgetPose();
+      ++structureChanges_;
     }
   }
   for (auto& o : released) {

@@ -68,9 +68,9 @@ class World {
   // Every object not yet destroyed, in creation order (active or not).
   std::vector<GameObject*> AllObjects() const;
   size_t ObjectCount() const { return objects_.size(); }
-  // Counts every change of an object's parent, so systems can keep what they
-  // found up an object's parent chain until the next change.
-  std::uint64_t ParentChanges() const { return parentChanges_; }
+  // Counts every change of an object's parent and every component added, so
+  // what was found up an object's parent chain holds until it moves on.
+  std::uint64_t StructureChanges() const { return structureChanges_; }
 
   // --- scenes ---
   // Replaces every object not kept across loads, at the end of this frame.
@@ -145,7 +145,7 @@ class World {
   std::vector<TimedCall> calls_;
   std::unordered_map<std::string, std::shared_ptr<const void>> assets_;
   std::uint64_t callOrder_ = 0;
-  std::uint64_t parentChanges_ = 0;
+  std::uint64_t structureChanges_ = 0;
   bool anyDestroyed_ = false;
   double clockLast_ = -1;
   double gameClock_ = 0;

@@ -240,9 +240,9 @@ void PhysicsWorld::PrepareBodies() {
 }
 
 void PhysicsWorld::PrepareColliders() {
-  if (rebindAll_ || world_.ParentChanges() != seenParentChanges_) {
+  if (rebindAll_ || world_.StructureChanges() != seenStructure_) {
     ++bindEpoch_;
-    seenParentChanges_ = world_.ParentChanges();
+    seenStructure_ = world_.StructureChanges();
   }
   for (Collider* c : colliders_) {
     bool check = rebindAll_ || !c->fixture_ || c->transform().Version() != c->placedVersion_ ||

@@ -140,8 +140,8 @@ class PhysicsWorld {
   std::vector<Event> events_;          // gathered by Step, delivered by DeliverContacts
   std::uint32_t nextSerial_ = 1;
   bool rebindAll_ = false;             // a body came or went: every collider checks what it attaches to
-  std::uint64_t bindEpoch_ = 1;        // moves on when a body comes or goes or an object changes parent
-  std::uint64_t seenParentChanges_ = 0;
+  std::uint64_t bindEpoch_ = 1;        // moves on when a body comes or goes or the world's structure changes
+  std::uint64_t seenStructure_ = 0;
 };
 
 }  // namespace engine

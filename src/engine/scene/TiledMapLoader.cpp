@@ -101,6 +101,11 @@ std::string TextOr(const json& data, const char* key, const std::string& fallbac
   return v ? JsonDocument::ToText(v, file, KeyPlace(place, key)) : fallback;
 }
 
+// A cell's place in a message; spelled out only for an error (a map has thousands of cells).
+std::string CellPlace(const std::string& layerPlace, size_t column, size_t row) {
+  return layerPlace + " cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
+}
+
 // A tile id with its flip bits: a whole number of 32 bits.
 std::uint32_t TileId(const json* v, const std::string& file, const std::string& place) {
   if (!v || !v->is_number_integer() || (v->is_number_integer() && !v->is_number_unsigned() && v->get<std::int64_t>() < 0) ||
@@ -369,7 +374,8 @@ std::vector<std::uint32_t> TiledMapLoader::ReadCells(const json& layer, size_t c
     if (data.size() != count)
       throw DataError(file_, place + ".data", "has " + std::to_string(data.size()) + " tiles, expected " + std::to_string(count));
     cells.reserve(count);
-    for (const json& v : data) cells.push_back(TileId(&v, file_, place + ".data"));
+    const std::string dataPlace = place + ".data";
+    for (const json& v : data) cells.push_back(TileId(&v, file_, dataPlace));
   }
   if (cells.size() != count)
     throw DataError(file_, place + ".data", "has " + std::to_string(cells.size()) + " tiles, expected " + std::to_string(count));
@@ -416,14 +422,21 @@ GameObject& TiledMapLoader::AddTileSprites(const json& layer, const std::vector<
   const json layerFields = LayerFields(layer, place);
   GameObject& holder = builder_.NewObject(TextOr(layer, "name", "Tiles", file_, place), nullptr);
   holder.transform().SetLocalPosition(offset);
+  const Tile* last = nullptr;  // runs of one tile are the rule
+  std::uint32_t lastGid = 0;
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
       std::uint32_t raw = cells[size_t(row) * size_t(width) + size_t(column)];
       std::uint32_t gid = raw & kGidMask;
       if (gid == 0) continue;
-      const std::string cellPlace = place + " cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
-      const Tile& tile = TileFor(gid, cellPlace);
+      const auto placeOfCell = [&] { return CellPlace(place, size_t(column), size_t(row)); };
+      if (!last || gid != lastGid) {
+        last = &TileFor(gid, placeOfCell());
+        lastGid = gid;
+      }
+      const Tile& tile = *last;
       if (!drawn(tile)) continue;
+      const std::string cellPlace = placeOfCell();
       const Tileset& ts = TilesetFor(gid, cellPlace);
       if (tile.sprite.empty())
         throw DataError(ts.file, "tile " + std::to_string(gid - ts.firstGid) + " of tileset " + Quoted(ts.name),
@@ -460,16 +473,22 @@ GameObject& TiledMapLoader::AddTileSprites(const json& layer, const std::vector<
 
 TerrainGrid TiledMapLoader::TerrainOf(const std::vector<std::uint32_t>& cells, int width, int height,
                                       const std::string& place) {
+  const auto cellPlace = [&](size_t column, size_t row) { return CellPlace(place, column, row); };
   std::string text(cells.size(), char(TerrainCell::Air));
+  const Tile* last = nullptr;  // runs of one tile are the rule
+  std::uint32_t lastGid = 0;
   for (size_t i = 0; i < cells.size(); ++i) {
     const std::uint32_t gid = cells[i] & kGidMask;
     if (gid == 0) continue;
-    const std::string cellPlace = place + " cell (" + std::to_string(i % size_t(width)) + ", " +
-                                  std::to_string(i / size_t(width)) + ")";
-    const Tile& tile = TileFor(gid, cellPlace);
+    if (!last || gid != lastGid) {
+      last = &TileFor(gid, cellPlace(i % size_t(width), i / size_t(width)));
+      lastGid = gid;
+    }
+    const Tile& tile = *last;
     if (!tile.solid) continue;
     if (tile.shape != TerrainCell::Solid && (cells[i] & ~kGidMask) != 0)
-      throw DataError(file_, cellPlace, "a slope or ledge tile cannot be flipped or rotated");
+      throw DataError(file_, cellPlace(i % size_t(width), i / size_t(width)),
+                      "a slope or ledge tile cannot be flipped or rotated");
     text[i] = char(tile.shape);
   }
   TerrainGrid grid(width, height, std::move(text));
@@ -477,11 +496,11 @@ TerrainGrid TiledMapLoader::TerrainOf(const std::vector<std::uint32_t>& cells, i
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column) {
       const TerrainCell cell = grid.At(column, row);
-      const std::string cellPlace = place + " cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
+      if (cell == TerrainCell::Air || cell == TerrainCell::Solid) continue;
       if (grid.IsSlope(cell) && row + 1 < height && grid.At(column, row + 1) != TerrainCell::Solid)
-        throw DataError(file_, cellPlace, "a slope needs solid ground right below it");
+        throw DataError(file_, cellPlace(size_t(column), size_t(row)), "a slope needs solid ground right below it");
       const auto needs = [&](int dx, TerrainCell other, const char* what) {
-        if (grid.At(column + dx, row) != other) throw DataError(file_, cellPlace, what);
+        if (grid.At(column + dx, row) != other) throw DataError(file_, cellPlace(size_t(column), size_t(row)), what);
       };
       if (cell == TerrainCell::GentleUpRightLow) needs(1, TerrainCell::GentleUpRightHigh, "a gentle slope's low half needs its high half on its right");
       if (cell == TerrainCell::GentleUpRightHigh) needs(-1, TerrainCell::GentleUpRightLow, "a gentle slope's high half needs its low half on its left");

@@ -27,7 +27,7 @@ void UIAnchor::SetAnchoredPosition(Vec3 position) {
 }
 
 void UIAnchor::Apply() {
-  UICanvas* canvas = UICanvas::Find(*this);
+  UICanvas* canvas = UICanvas::Find(*this, canvas_);
   if (!canvas) return;
   Transform& canvasTransform = canvas->transform();
   const Vec3 size = canvas->Size();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vec3.h"
+#include "engine/ui/UICanvas.h"
 
 namespace engine {
 
@@ -42,6 +43,7 @@ class UIAnchor final : public Behaviour {
 
  private:
   Vec3 restSpriteSize_{1, 1, 1};  // the sprite's size as the data gives it, for "cover"
+  UICanvas::Found canvas_;
 };
 
 }  // namespace engine

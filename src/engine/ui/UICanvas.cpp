@@ -268,4 +268,15 @@ UICanvas* UICanvas::Find(const Component& component) {
   return component.world().FindObjectOfType<UICanvas>();
 }
 
+UICanvas* UICanvas::Find(const Component& component, Found& found) {
+  const std::uint64_t structure = component.world().StructureChanges() + 1;
+  if (found.structure == structure) return found.canvas;
+  if (UICanvas* canvas = component.gameObject().GetComponentInParent<UICanvas>()) {
+    found = {canvas, structure};
+    return canvas;
+  }
+  // The scene's first active canvas follows every object's activity: not remembered.
+  return component.world().FindObjectOfType<UICanvas>();
+}
+
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -95,6 +96,13 @@ class UICanvas final : public Behaviour {
 
   // The canvas above the component's object, else the scene's first active one.
   static UICanvas* Find(const Component& component);
+  // The same for a component that asks every frame: a canvas found above it is
+  // remembered in `found` until an object changes parent or gains a component.
+  struct Found {
+    UICanvas* canvas = nullptr;
+    std::uint64_t structure = 0;  // the world's StructureChanges() + 1 when it was found
+  };
+  static UICanvas* Find(const Component& component, Found& found);
 
  protected:
   void OnActivation(bool active) override;

@@ -68,7 +68,7 @@ void UITallLayout::Awake() {
 }
 
 void UITallLayout::LateUpdate() {
-  const UICanvas* canvas = UICanvas::Find(*this);
+  const UICanvas* canvas = UICanvas::Find(*this, canvas_);
   const bool tall = canvas && canvas->IsTall();
   if (tall != tall_) Apply(tall);
 }

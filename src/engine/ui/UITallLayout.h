@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vec3.h"
+#include "engine/ui/UICanvas.h"
 
 namespace engine {
 
@@ -46,6 +47,7 @@ class UITallLayout final : public Behaviour {
   void Apply(bool tall);
 
   Placement wide_;  // as the data gave it
+  UICanvas::Found canvas_;
   bool tall_ = false;
 };
 

@@ -138,8 +138,7 @@ void AudioManager::StopMusic() {
 
 float AudioManager::GetAudioLength(const std::string& audio) {
   if (!GetAudioClipFromId(audio)) return 0;  // the holder gives no clip
-  const auto sources = audioClipHolder->GetComponents<engine::AudioSource>();
-  return sources[size_t(*AudioClipFromName(audio))]->ClipLength();
+  return HolderSources()[size_t(*AudioClipFromName(audio))]->ClipLength();
 }
 
 float AudioManager::GetAudioLength(const std::vector<std::string>& audio) {
@@ -180,9 +179,19 @@ std::optional<std::string> AudioManager::GetAudioClipFromId(std::string_view id)
   return GetAudioClipFromHolder(*member);
 }
 
-std::optional<std::string> AudioManager::GetAudioClipFromHolder(AudioClipEnum audioClip) {
+const std::vector<engine::AudioSource*>& AudioManager::HolderSources() {
   EnsureReferences();
-  const auto sources = audioClipHolder->GetComponents<engine::AudioSource>();
+  const std::uint64_t structure = world().StructureChanges() + 1;
+  if (holderSourcesStructure != structure || holderSourcesOf != audioClipHolder.Get()) {
+    holderSources = audioClipHolder->GetComponents<engine::AudioSource>();
+    holderSourcesOf = audioClipHolder.Get();
+    holderSourcesStructure = structure;
+  }
+  return holderSources;
+}
+
+std::optional<std::string> AudioManager::GetAudioClipFromHolder(AudioClipEnum audioClip) {
+  const std::vector<engine::AudioSource*>& sources = HolderSources();
   const size_t index = size_t(audioClip);
   if (index >= sources.size() || sources[index]->Clip().empty()) return std::nullopt;
   return sources[index]->Clip();

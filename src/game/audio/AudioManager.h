@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,8 @@ class AudioManager : public Base {
   void InitReferences();
   void EnsureReferences();
   void PrepareAudioSource(engine::AudioSource& source, const std::string& clip);
+  // The holder's clips in order; looked up again only when the world's objects changed.
+  const std::vector<engine::AudioSource*>& HolderSources();
   void SetQueue(const std::vector<std::string>& sounds);
   void SetNextInQueue();
   void ResetQueue();
@@ -96,6 +99,9 @@ class AudioManager : public Base {
   engine::Ref<engine::AudioSource> musicSource;
   std::vector<std::string> soundQueue;
   int soundPosition = -1;
+  std::vector<engine::AudioSource*> holderSources;
+  const engine::GameObject* holderSourcesOf = nullptr;
+  std::uint64_t holderSourcesStructure = 0;  // the world's StructureChanges() + 1 when looked up
 };
 
 }  // namespace game
