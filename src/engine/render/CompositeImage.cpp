@@ -366,7 +366,7 @@ bool CompositeImage::IsCompositorTarget(const SDL_Surface& target) {
 }
 
 void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alpha, const SDL_Rect& clip,
-                            bool mirrored) const {
+                            bool mirrored, std::uint32_t tint) const {
   SDL_Rect area;
   if (!Allowed(target, clip, area)) return;
   const int top = std::max(y, area.y), bottom = std::min(y + height_, area.y + area.h);
@@ -374,7 +374,13 @@ void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alph
   if (top >= bottom || left >= right) return;
   // Mirrored, source column s lands on x + width - 1 - s: the source columns
   // to draw are the mirror of the target's, each run's pixels reversed.
-  std::vector<std::uint32_t> reversed(mirrored ? size_t(width_) : 0);
+  // Tinted, each channel is scaled by the tint's as SDL's colour modulation does.
+  const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
+  const std::uint32_t tr = tint >> 16 & 0xFF, tg = tint >> 8 & 0xFF, tb = tint & 0xFF;
+  const auto tinting = [&](std::uint32_t p) {
+    return (p & 0xFF000000u) | ((p >> 16 & 0xFF) * tr / 255) << 16 | ((p >> 8 & 0xFF) * tg / 255) << 8 | (p & 0xFF) * tb / 255;
+  };
+  std::vector<std::uint32_t> changed(mirrored || tinted ? size_t(width_) : 0);
   if (mirrored) std::tie(left, right) = std::pair{2 * x + width_ - right, 2 * x + width_ - left};
   const auto place = [&](int from, int to) { return mirrored ? width_ - to : from; };
   Locked lock(target);
@@ -390,15 +396,16 @@ void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alph
       const int n = to - from;
       std::uint32_t* out = row + place(from, to);
       if (r->kind == RunKind::fill) {
-        if (alpha == 255) SetPixels(out, n, r->value);
-        else BlendColour(r->value, out, n, alpha);
+        const std::uint32_t colour = tinted ? tinting(r->value) : r->value;
+        if (alpha == 255) SetPixels(out, n, colour);
+        else BlendColour(colour, out, n, alpha);
         continue;
       }
       const std::uint32_t* source = pixels_.data() + r->value + (from - r->start);
-      if (mirrored) {
-        std::reverse_copy(source, source + n, reversed.begin());
-        source = reversed.data();
-      }
+      if (mirrored) std::reverse_copy(source, source + n, changed.begin());
+      else if (tinted) std::copy(source, source + n, changed.begin());
+      if (tinted) std::transform(changed.begin(), changed.begin() + n, changed.begin(), tinting);
+      if (mirrored || tinted) source = changed.data();
       if (r->kind == RunKind::copy && alpha == 255) std::memcpy(out, source, size_t(n) * 4);
       else BlendRun(source, out, n, alpha);
     }

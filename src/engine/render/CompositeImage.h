@@ -53,10 +53,11 @@ class CompositeImage {
   static bool IsCompositorTarget(const SDL_Surface& target);
   // Draws the image with its top-left corner at (x, y) of `target`, clipped to
   // `clip` and the target's own clip rectangle, faded by `alpha` (255: as it
-  // is), `mirrored` left for right. SDL's blend: colour = source x alpha +
-  // target x (1 - alpha); the target's alpha grows as SDL's does.
-  void DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alpha, const SDL_Rect& clip,
-              bool mirrored = false) const;
+  // is), `mirrored` left for right, tinted by `tint` (0xRRGGBB; white: as it
+  // is). SDL's blend: colour = source x alpha + target x (1 - alpha); the
+  // target's alpha grows as SDL's does.
+  void DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alpha, const SDL_Rect& clip, bool mirrored = false,
+              std::uint32_t tint = 0xFFFFFFu) const;
   // The image stretched to `to` (pixels of the target, clipped the same way),
   // each target pixel taking the nearest source pixel: for pictures whose size
   // is changing (a zoom), until a raster of the new size is made.

@@ -38,9 +38,9 @@ void CompositorFrame::Clear(std::uint32_t mapped) {
 }
 
 void CompositorFrame::Image(std::shared_ptr<const CompositeImage> image, int x, int y, std::uint8_t alpha,
-                            bool mirrored) {
+                            bool mirrored, std::uint32_t tint) {
   const SDL_Rect bounds{x, y, image->Width(), image->Height()};
-  drawings_.push_back({Kind::image, std::move(image), bounds, x, y, alpha, mirrored, 0, {}, {}});
+  drawings_.push_back({Kind::image, std::move(image), bounds, x, y, alpha, mirrored, tint, {}, {}});
 }
 
 void CompositorFrame::Stretched(std::shared_ptr<const CompositeImage> image, const SDL_Rect& to, std::uint8_t alpha) {
@@ -83,7 +83,7 @@ void CompositorFrame::Draw(SDL_Surface& target, const std::function<void()>& bef
       pixelsDrawn_ += Area(r);
       switch (d.kind) {
         case Kind::clear: SDL_FillRect(&target, &r, d.colour); break;
-        case Kind::image: d.image->DrawOn(target, d.x, d.y, d.alpha, r, d.mirrored); break;
+        case Kind::image: d.image->DrawOn(target, d.x, d.y, d.alpha, r, d.mirrored, d.colour); break;
         case Kind::stretched: d.image->DrawStretchedOn(target, d.bounds, d.alpha, r); break;
         case Kind::fill:
           CompositeImage::Fill(target, r, std::uint8_t(d.colour >> 16), std::uint8_t(d.colour >> 8),

@@ -25,7 +25,9 @@ class CompositorFrame {
   // The whole output set to one colour, as SDL's clear sets it (`mapped`: in
   // the target's own format).
   void Clear(std::uint32_t mapped);
-  void Image(std::shared_ptr<const CompositeImage> image, int x, int y, std::uint8_t alpha, bool mirrored = false);
+  // `tint`: 0xRRGGBB, white for none.
+  void Image(std::shared_ptr<const CompositeImage> image, int x, int y, std::uint8_t alpha, bool mirrored = false,
+             std::uint32_t tint = 0xFFFFFFu);
   void Stretched(std::shared_ptr<const CompositeImage> image, const SDL_Rect& to, std::uint8_t alpha);
   void Fill(const SDL_Rect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   // A drawing SDL makes (turned, tinted): left out only when wholly hidden.
@@ -48,7 +50,7 @@ class CompositorFrame {
     int x = 0, y = 0;
     std::uint8_t alpha = 255;
     bool mirrored = false;     // image: left for right
-    std::uint32_t colour = 0;  // clear: mapped; fill: ARGB
+    std::uint32_t colour = 0;  // clear: mapped; fill: ARGB; image: the tint
     std::function<void()> draw;
     std::vector<SDL_Rect> visible;  // where it shows, decided by Draw
   };

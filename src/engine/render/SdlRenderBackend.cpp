@@ -570,8 +570,9 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
     const SDL_Rect dst{int(std::lround(cx - float(t.width) * 0.5f)), int(std::lround(cy - float(t.height) * 0.5f)),
                        t.width, t.height};
     m.ClearUnlessCovered(opaque && angle == 0 ? &dst : nullptr);
-    if (m.target && t.image && angle == 0 && (flip & SDL_FLIP_VERTICAL) == 0 && (r & g & b) == 255) {
-      m.composed.Image(t.image, dst.x, dst.y, alpha, flip != 0);  // facing left: mirrored by the compositor
+    if (m.target && t.image && angle == 0 && (flip & SDL_FLIP_VERTICAL) == 0) {
+      // Facing left or tinted: mirrored and tinted by the compositor.
+      m.composed.Image(t.image, dst.x, dst.y, alpha, flip != 0, std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b);
       return;
     }
     SDL_Texture* texture = m.TextureOf(t);

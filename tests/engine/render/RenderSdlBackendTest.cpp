@@ -82,6 +82,18 @@ TEST_F(RenderSdlBackendTest, RasterisesTheSvgWhereTheCameraPutsIt) {
   }
 }
 
+// Half off the output's left edge, a mirrored picture shows its mirrored right
+// half: the original's left half, turned round.
+TEST_F(RenderSdlBackendTest, MirrorsWhatShowsOfAPictureAtTheEdge) {
+  PixelImage image = DrawOne({"test/Quadrants", {-1, 0, 0}, -1, 1, 0, {}});
+  EXPECT_TRUE(Close(image.At(25, 125), kRed));
+  EXPECT_TRUE(Close(image.At(25, 75), kBlue));
+  EXPECT_TRUE(Close(image.At(75, 100), kGrey));
+  image = DrawOne({"test/Quadrants", {1, 0, 0}, -1, 1, 0, {}});  // half off the right edge
+  EXPECT_TRUE(Close(image.At(175, 125), kGreen));
+  EXPECT_TRUE(Close(image.At(175, 75), kYellow));
+}
+
 TEST_F(RenderSdlBackendTest, PlacesSpritesByWorldPositionWithYUp) {
   // A half-unit sprite up and to the right of the view's centre.
   PixelImage image = DrawOne({"test/Quadrants", {0.5f, 0.5f, 0}, 0.5f, 0.5f, 0, {}});
