@@ -42,15 +42,6 @@ void CallOnEach(const std::vector<engine::ObjectRef>& objects, Call call) {
   for (const engine::ObjectRef& ref : objects) CallOn(ref.Get(), call);
 }
 
-void PauseEach(const std::vector<engine::ObjectRef>& objects, bool state) {
-  CallOnEach(objects, [state](LevelObject& o) { o.SetPause(state); });
-}
-void FixEach(const std::vector<engine::ObjectRef>& objects, float increment) {
-  CallOnEach(objects, [increment](LevelObject& o) { o.FixTimes(increment); });
-}
-void ResetEach(const std::vector<engine::ObjectRef>& objects) {
-  CallOnEach(objects, [](LevelObject& o) { o.Reset(); });
-}
 void DestroyEach(const std::vector<engine::ObjectRef>& objects) {
   for (const engine::ObjectRef& ref : objects)
     if (engine::GameObject* object = ref.Get()) object->world().Destroy(*object);
@@ -91,27 +82,51 @@ std::string NumberText(float value) {
 
 }  // namespace
 
-const std::array<GameManager::TaggedArray, 17>& GameManager::ArrayTags() {
-  static const std::array<TaggedArray, 17> table{{
-      {"Saw", &GameManager::saws},
-      {"CandyBar", &GameManager::candyBars},
-      {"Teleport", &GameManager::teleports},
-      {"Thrower", &GameManager::throwers},
-      {"Button", &GameManager::buttons},
-      {"Barrier", &GameManager::barriers},
-      {"FadeBlock", &GameManager::fadeBlocks},
-      {"Bumper", &GameManager::bumpers},
-      {"LaserCap", &GameManager::laserCaps},
-      {"SawCap", &GameManager::sawCaps},
-      {"BombGenerator", &GameManager::bombGenerators},
-      {"RotorBlade", &GameManager::rotorBlades},
-      {"DestructBlock", &GameManager::destructBlocks},
-      {"Mine", &GameManager::mines},
-      {"Lava", &GameManager::lavas},
-      {"Drill", &GameManager::drills},
-      {"Tutorial", &GameManager::tutorials},
+const std::array<GameManager::Kind, GameManager::kKindCount>& GameManager::Kinds() {
+  using enum Found;
+  using enum ResetWay;
+  // tag               found   pause fix reset
+  static const std::array<Kind, kKindCount> table{{
+      {"Door",          one,     1,   0,  1},
+      {"Boss01",        one,     2,   9, 20},
+      {"Boss02",        one,     3,  10, 21},
+      {"Boss03",        one,     4,  11, 22},
+      {"Boss04",        one,     5,  12, 23},
+      {"Lava",          all,     6,   0, 18},
+      {"Saw",           all,     7,   0,  2},
+      {"RotorBlade",    all,     8,   0,  3},
+      {"Drill",         all,     9,   0,  0},
+      {"Enemy",         again,  10,   0,  4, resetLastFirst},
+      {"CandyBar",      all,    11,   0,  5},
+      {"Key",           again,  12,   0,  6, destroyWhereBossDropsKey},
+      {"Teleport",      all,    13,   0,  0},
+      {"Thrower",       all,    14,   0,  0},
+      {"FadeBlock",     all,    15,   2,  9},
+      {"LaunchedSaw",   again,  16,   6, 12, destroy},
+      {"Bomb",          again,  17,   0, 15},
+      {"LaserBeam",     again,  18,   0, 13, destroy},
+      {"Mine",          all,    19,   8, 17},
+      {"DestructBlock", all,    20,   0, 16},
+      {"BombGenerator", all,    21,   7, 14},
+      {"Tutorial",      all,    22,   0, 19},
+      {"Button",        all,     0,   1,  7},
+      {"Barrier",       all,     0,   0,  8},
+      {"Bumper",        all,     0,   3,  0},
+      {"LaserCap",      all,     0,   4, 10},
+      {"SawCap",        all,     0,   5, 11},
   }};
   return table;
+}
+
+template <class Call>
+void GameManager::InOrder(int Kind::*place, Call call) {
+  // The order of one operation: the kinds with a place in it, by place.
+  std::vector<std::size_t> order;
+  for (std::size_t k = 0; k < kKindCount; ++k)
+    if (Kinds()[k].*place > 0) order.push_back(k);
+  std::sort(order.begin(), order.end(),
+            [place](std::size_t a, std::size_t b) { return Kinds()[a].*place < Kinds()[b].*place; });
+  for (std::size_t k : order) call(Kinds()[k], objects[k]);
 }
 
 void GameManager::Fields(engine::FieldVisitor& visitor) {
@@ -140,7 +155,7 @@ void GameManager::InitReferences() {
   uiManager = world().FindWithTag("UIManager");
   controlManager = world().FindWithTag("ControlManager");
   playerManager = &RequireWithTag<LevelHero>("Player", "hero (LevelHero)");
-  doorManager = &RequireWithTag<LevelObject>("Door", "LevelObject").gameObject();
+  RequireWithTag<LevelObject>("Door", "LevelObject");
   platformManager = &RequireWithTag<PlatformManager>("PlatformManager", "PlatformManager");
   audioManager = &RequireWithTag<AudioManager>("AudioManager", "AudioManager");
   jsonManager = &RequireWithTag<JSONManager>("JSONManager", "JSONManager");
@@ -149,11 +164,13 @@ void GameManager::InitReferences() {
   hudLifes = &RequireWithTag<engine::TextLabel>("GameLifes", "TextLabel");
   hudKey = &RequireWithTag<engine::SpriteRenderer>("GameKey", "SpriteRenderer");
   hudCandy = &RequireWithTag<engine::SpriteRenderer>("GameCandy", "SpriteRenderer");
-  for (const TaggedArray& array : ArrayTags()) this->*array.field = FindAll(array.tag);
-  boss01 = world().FindWithTag("Boss01");
-  boss02 = world().FindWithTag("Boss02");
-  boss03 = world().FindWithTag("Boss03");
-  boss04 = world().FindWithTag("Boss04");
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const Kind& kind = Kinds()[k];
+    if (kind.found == Found::all) objects[k] = FindAll(kind.tag);
+    if (kind.found != Found::one) continue;
+    objects[k].clear();
+    if (engine::GameObject* object = world().FindWithTag(kind.tag)) objects[k].emplace_back(object);
+  }
   for (const char* button : {"Pause", "Reset"})
     if (!world().FindWithTag(button)) FailData("no active object tagged \"" + std::string(button) + "\" (a button)");
 }
@@ -202,12 +219,9 @@ std::vector<engine::ObjectRef> GameManager::FindAll(std::string_view tag) const 
   return found;
 }
 
-void GameManager::FindDynamicObjects() {
-  keys = FindAll("Key");
-  launchedSaws = FindAll("LaunchedSaw");
-  laserBeams = FindAll("LaserBeam");
-  bombs = FindAll("Bomb");
-  enemies = FindAll("Enemy");
+void GameManager::FindAgain() {
+  for (std::size_t k = 0; k < kKindCount; ++k)
+    if (Kinds()[k].found == Found::again) objects[k] = FindAll(Kinds()[k].tag);
 }
 
 void GameManager::SetButtonEnabled(std::string_view tag, bool enabled) const {
@@ -224,7 +238,7 @@ void GameManager::SetMenuNavigation(bool on) const {
 }
 
 void GameManager::SetPause(bool state, bool showDialog, bool levelCompleted) {
-  FindDynamicObjects();
+  FindAgain();
   SetMenuNavigation(state);
   if (state) {
     if (showDialog) pauseDialog->SetActive(true);
@@ -241,13 +255,9 @@ void GameManager::SetPause(bool state, bool showDialog, bool levelCompleted) {
   }
 
   playerManager->SetPause(state);
-  CallOn(doorManager.Get(), [state](LevelObject& o) { o.SetPause(state); });
-  for (const engine::ObjectRef* boss : {&boss01, &boss02, &boss03, &boss04})
-    CallOn(boss->Get(), [state](LevelObject& o) { o.SetPause(state); });
-  for (const auto* kind : {&lavas, &saws, &rotorBlades, &drills, &enemies, &candyBars, &keys, &teleports, &throwers,
-                           &fadeBlocks, &launchedSaws, &bombs, &laserBeams, &mines, &destructBlocks, &bombGenerators,
-                           &tutorials})
-    PauseEach(*kind, state);
+  InOrder(&Kind::pauseOrder, [state](const Kind&, const std::vector<engine::ObjectRef>& found) {
+    CallOnEach(found, [state](LevelObject& o) { o.SetPause(state); });
+  });
 
   gameState = state ? GameState::pause : GameState::play;
   if (levelCompleted) return;
@@ -256,19 +266,17 @@ void GameManager::SetPause(bool state, bool showDialog, bool levelCompleted) {
 }
 
 void GameManager::FixTimes(float increment) {
-  launchedSaws = FindAll("LaunchedSaw");
-  enemies = FindAll("Enemy");
+  FindAgain();
   startTime += increment;  // the attempt's clock does not count the pause
 
   playerManager->FixTimes(increment);
-  for (const auto* kind : {&buttons, &fadeBlocks, &bumpers, &laserCaps, &sawCaps, &launchedSaws, &bombGenerators, &mines})
-    FixEach(*kind, increment);
-  for (const engine::ObjectRef* boss : {&boss01, &boss02, &boss03, &boss04})
-    CallOn(boss->Get(), [increment](LevelObject& o) { o.FixTimes(increment); });
+  InOrder(&Kind::fixOrder, [increment](const Kind&, const std::vector<engine::ObjectRef>& found) {
+    CallOnEach(found, [increment](LevelObject& o) { o.FixTimes(increment); });
+  });
 }
 
 void GameManager::Reset() {
-  FindDynamicObjects();
+  FindAgain();
   hasKey = false;
   hasCandy = false;
   scoreVisible = 0;
@@ -278,21 +286,21 @@ void GameManager::Reset() {
   starScore = 0;
 
   playerManager->Reset();
-  CallOn(doorManager.Get(), [](LevelObject& o) { o.Reset(); });
-  ResetEach(saws);
-  ResetEach(rotorBlades);
-  // Enemies are walked from the last to the first.
-  for (auto enemy = enemies.rbegin(); enemy != enemies.rend(); ++enemy)
-    CallOn(enemy->Get(), [](LevelObject& o) { o.Reset(); });
-  ResetEach(candyBars);
-  if (KeyDroppedByBoss(parameters->levelId)) DestroyEach(keys);
-  else ResetEach(keys);
-  for (const auto* kind : {&buttons, &barriers, &fadeBlocks, &laserCaps, &sawCaps}) ResetEach(*kind);
-  DestroyEach(launchedSaws);
-  DestroyEach(laserBeams);
-  for (const auto* kind : {&bombGenerators, &bombs, &destructBlocks, &mines, &lavas, &tutorials}) ResetEach(*kind);
-  for (const engine::ObjectRef* boss : {&boss01, &boss02, &boss03, &boss04})
-    CallOn(boss->Get(), [](LevelObject& o) { o.Reset(); });
+  const bool bossDropsKey = KeyDroppedByBoss(parameters->levelId);
+  InOrder(&Kind::resetOrder, [bossDropsKey](const Kind& kind, const std::vector<engine::ObjectRef>& found) {
+    const auto reset = [](LevelObject& o) { o.Reset(); };
+    switch (kind.reset) {
+      case ResetWay::reset: CallOnEach(found, reset); break;
+      case ResetWay::resetLastFirst:
+        for (auto object = found.rbegin(); object != found.rend(); ++object) CallOn(object->Get(), reset);
+        break;
+      case ResetWay::destroy: DestroyEach(found); break;
+      case ResetWay::destroyWhereBossDropsKey:
+        if (bossDropsKey) DestroyEach(found);
+        else CallOnEach(found, reset);
+        break;
+    }
+  });
 
   SetButtonEnabled("Pause", true);
   startTime = time;

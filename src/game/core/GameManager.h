@@ -28,22 +28,11 @@ class PlatformManager;
 // frame, and is the one place that pauses, resumes and resets the whole level.
 //
 // Level objects are reached through LevelObject (LevelObject.h): the hero
-// through its LevelHero component, every other object through each of its
-// LevelObject components. Tags and the objects they give:
-//   at start, single:  "Player" (hero), "Door"; "Boss01" … "Boss04" when present
-//   at start, arrays:  ArrayTags(), in that order ("Saw", "CandyBar", … "Tutorial")
-//   found again at each pause, resume and reset: "Key", "LaunchedSaw",
-//     "LaserBeam", "Bomb", "Enemy" (FixTimes: "LaunchedSaw" and "Enemy")
-// The fixed orders:
-//   SetPause: hero, door, bosses 1-4, lavas, saws, rotor blades, drills, enemies,
-//     candy bars, keys, teleports, throwers, fade blocks, launched saws, bombs,
-//     laser beams, mines, destructible blocks, bomb generators, tutorials
-//   FixTimes: hero, buttons, fade blocks, bumpers, laser caps, saw caps,
-//     launched saws, bomb generators, mines, bosses 1-3, boss 4
-//   Reset: hero, door, saws, rotor blades, enemies (last to first), candy bars,
-//     keys (destroyed instead on levels 30 and 50), buttons, barriers, fade
-//     blocks, laser caps, saw caps; launched saws and laser beams destroyed; bomb
-//     generators, bombs, destructible blocks, mines, lavas, tutorials, bosses 1-4
+// through its LevelHero component ("Player", first in every order), every other
+// object through each of its LevelObject components. Which tags it drives, how
+// their objects are found and where each kind stands in the pause, time-shift
+// and reset orders is the one table Kinds() (GameManager.cpp): a new kind of
+// level object is one row there.
 // Objects destroyed since they were found are skipped.
 //
 // The scene must have the managers ("Parameters", "PlatformManager",
@@ -70,15 +59,31 @@ class GameManager : public Base {
   float timeBonus = 0;         // computed at completion
   float timeBonusDisplay = 0;  // the same, never negative
   int starScore = 0;           // 1 … 3, computed at completion
-  bool hasKey = false;         // the hero also writes these two directly
+  bool hasKey = false;         // the key and the candy bar also write these two directly
   bool hasCandy = false;
 
-  // One array of level objects and the tag that fills it at start.
-  struct TaggedArray {
-    const char* tag;
-    std::vector<engine::ObjectRef> GameManager::*field;
+  // How the objects of a kind are found: `one`, the first active object with
+  // the tag, and `all`, every one, when the level starts; `again`, every one,
+  // anew at each pause, resume, time shift and reset, for kinds made or removed
+  // during play.
+  enum class Found { one, all, again };
+  // What a level reset does to the objects of a kind.
+  enum class ResetWay {
+    reset,                   // LevelObject::Reset, in the order found
+    resetLastFirst,          // the same, from the last found to the first
+    destroy,                 // made during play: removed
+    destroyWhereBossDropsKey // Reset, but removed on levels where the dying boss drops it
   };
-  static const std::array<TaggedArray, 17>& ArrayTags();
+  // One kind of level object: its tag, how it is found, and its place in the
+  // pause, time-shift and reset orders (1 first; 0: not in that order).
+  struct Kind {
+    const char* tag;
+    Found found;
+    int pauseOrder, fixOrder, resetOrder;
+    ResetWay reset = ResetWay::reset;
+  };
+  static constexpr std::size_t kKindCount = 27;
+  static const std::array<Kind, kKindCount>& Kinds();
 
   std::string_view TypeName() const override { return "GameManager"; }
   void Fields(engine::FieldVisitor& visitor) override;
@@ -149,7 +154,11 @@ class GameManager : public Base {
   void InitScore();
   void UpdateScore();
   void UpdateHud();
-  void FindDynamicObjects();
+  // Finds the kinds found `again` anew.
+  void FindAgain();
+  // Calls `call` on each LevelObject of the kinds in the order `place` gives.
+  template <class Call>
+  void InOrder(int Kind::*place, Call call);
   std::vector<engine::ObjectRef> FindAll(std::string_view tag) const;
   void SetMenuNavigation(bool on) const;
   void SetButtonEnabled(std::string_view tag, bool enabled) const;
@@ -166,13 +175,9 @@ class GameManager : public Base {
   engine::Ref<AudioManager> audioManager;
   engine::Ref<JSONManager> jsonManager;
   engine::Ref<LevelHero> playerManager;
-  engine::ObjectRef doorManager;
   GameState gameState = GameState::play;
 
-  std::vector<engine::ObjectRef> saws, enemies, candyBars, keys, teleports, throwers, buttons, barriers, fadeBlocks,
-      bumpers, laserCaps, laserBeams, sawCaps, rotorBlades, launchedSaws, drills, destructBlocks, mines, bombs,
-      bombGenerators, lavas, tutorials;
-  engine::ObjectRef boss01, boss02, boss03, boss04;
+  std::array<std::vector<engine::ObjectRef>, kKindCount> objects;  // by kind, as Kinds() lists them
 
   engine::Ref<engine::TextLabel> hudTime, hudScore, hudLifes;
   engine::Ref<engine::SpriteRenderer> hudKey, hudCandy;

@@ -5,7 +5,6 @@
 
 #include "engine/physics/Contact.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
 #include "game/objects/SawCapManager.h"
 
@@ -59,7 +58,7 @@ void Boss01Manager::InitValues() {
 
 void Boss01Manager::Update() {
   time = WallClock();
-  if (Paused()) return;
+  if (LevelPaused()) return;
   if (dying) {
     UpdateDie();
     return;

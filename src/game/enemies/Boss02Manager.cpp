@@ -48,12 +48,12 @@ void Boss02Manager::InitValues() {
 
 void Boss02Manager::Update() {
   time = WallClock();
-  if (Paused()) return;
+  if (LevelPaused()) return;
   if (dying) UpdateDie();
 }
 
 void Boss02Manager::FixedUpdate() {
-  if (!body || Paused() || dying) return;
+  if (!body || LevelPaused() || dying) return;
   UpdateVelocity();
 }
 
@@ -81,7 +81,7 @@ void Boss02Manager::Hit() {
 void Boss02Manager::HandleBombCollision(CollisionType kind, engine::GameObject& bomb) {
   if (kind != CollisionType::enter) return;
   BossLife::HandleBombCollision(kind, bomb);
-  if (gameManager) gameManager->IncreaseScore(bombScore);
+  if (GameManager* level = LevelController()) level->IncreaseScore(bombScore);
   buttonManager->Reset();  // back at rest and shown so, without touching its links
 }
 

@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
 
 namespace game {
@@ -37,7 +36,7 @@ void Boss03Manager::InitValues() {
 
 void Boss03Manager::Update() {
   time = WallClock();
-  if (Paused()) return;
+  if (LevelPaused()) return;
   if (dying) UpdateDie();
   else UpdateVelocity();
 }

@@ -4,7 +4,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Contact.h"
-#include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/objects/ButtonManager.h"
@@ -53,13 +52,13 @@ void Boss04Manager::InitValues() {
 
 void Boss04Manager::Update() {
   time = WallClock();
-  if (Paused()) return;
+  if (LevelPaused()) return;
   if (dying) UpdateDie();
   else UpdateMovement();
 }
 
 void Boss04Manager::FixedUpdate() {
-  if (!started || Paused() || dying) return;
+  if (!started || LevelPaused() || dying) return;
   time = WallClock();  // the same frame's clock as Update reads
   UpdateSpawn();
 }

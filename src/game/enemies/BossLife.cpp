@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Contact.h"
-#include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
 #include "game/objects/BombManager.h"
 #include "game/objects/DestructBlockManager.h"
@@ -15,11 +14,8 @@ BossLife::BossLife(int startHits, float explosionDepth)
     : hits(startHits), startHits_(startHits), explosionDepth_(explosionDepth) {}
 
 void BossLife::FindGameAndHero() {
-  gameManager = FindWithTag<GameManager>("GameManager");
   playerManager = &RequireWithTag<LevelHero>("Player", "hero (LevelHero)");
 }
-
-bool BossLife::Paused() const { return gameManager && gameManager->GetPause(); }
 
 void BossLife::ResetLife() {
   dying = false;

@@ -11,7 +11,6 @@ struct Contact;
 
 namespace game {
 
-class GameManager;
 class LevelHero;
 
 // The life the four bosses share, as their common base: the hits they can take,
@@ -68,11 +67,9 @@ class BossLife : public LevelObject {
   virtual void OnLastExplosion() {}
   // The level controller and the hero, which every boss follows.
   void FindGameAndHero();
-  bool Paused() const;
   // Whole again: not dying, no explosions shown, every hit left.
   void ResetLife();
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<LevelHero> playerManager;
 
  private:

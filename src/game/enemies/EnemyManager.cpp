@@ -48,7 +48,6 @@ void EnemyManager::Initialise() {
 }
 
 void EnemyManager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
   playerManager = FindWithTag<LevelHero>("Player");
   if (bullseye) {
     bullseyeRenderer = bullseye->GetComponent<engine::SpriteRenderer>();
@@ -94,10 +93,8 @@ void EnemyManager::InitValues() {
   }
 }
 
-bool EnemyManager::Paused() const { return gameManager && gameManager->GetPause(); }
-
 void EnemyManager::Update() {
-  if (Paused()) return;
+  if (LevelPaused()) return;
   const bool patrols =
       enemyType == EnemyType::standard || enemyType == EnemyType::flyer || enemyType == EnemyType::exploder;
   if (dynamic && patrols) UpdateMovement();
@@ -105,7 +102,7 @@ void EnemyManager::Update() {
 }
 
 void EnemyManager::FixedUpdate() {
-  if (enemyType != EnemyType::follower || !body || Paused()) return;
+  if (enemyType != EnemyType::follower || !body || LevelPaused()) return;
   body->AddForce({0, followForceVert, 0});
   // The push towards the hero that the last frame chose acts in every step, so
   // a follower chases at the same pace at every frame rate.

@@ -13,7 +13,6 @@ struct Contact;
 
 namespace game {
 
-class GameManager;
 class LevelHero;
 
 // A bug, tag "Enemy" (layer "Enemy"). One component serves every kind:
@@ -132,13 +131,11 @@ class EnemyManager : public LevelEnemy {
   void StopFollowing(bool pauseTrigger);
   void SwitchDirection();
   void UpdateSpriteDirection();
-  bool Paused() const;
   void SetCollidersEnabled(bool enabled);
   void SetBodyVisible(bool visible);
   void Spawn(const engine::PrefabRef& effect);
   engine::ObjectRef KindBody() const;
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<LevelHero> playerManager;
   engine::Ref<engine::SpriteRenderer> bullseyeRenderer;
   engine::Ref<engine::Animator> bullseyeAnimator;

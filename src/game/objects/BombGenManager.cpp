@@ -1,7 +1,6 @@
 #include "game/objects/BombGenManager.h"
 
 #include "engine/anim/Animator.h"
-#include "game/core/GameManager.h"
 
 namespace game {
 
@@ -18,14 +17,13 @@ void BombGenManager::Start() {
 }
 
 void BombGenManager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
   bombGenAnimator = gameObject().GetComponent<engine::Animator>();
   if (bomb.Empty()) FailData("bomb is not set");
 }
 
 void BombGenManager::Update() {
   time = WallClock();
-  if (gameManager && gameManager->GetPause()) return;
+  if (LevelPaused()) return;
   if (waitEndTime != 0) UpdateShooting();
   UpdateSprite();
 }

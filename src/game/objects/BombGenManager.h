@@ -9,7 +9,6 @@ class Animator;
 
 namespace game {
 
-class GameManager;
 
 // A bomb dispenser, tag "BombGenerator": it drops a `bomb` just in front of
 // itself every `waitDuration` seconds of unpaused play, or, with waitDuration
@@ -48,7 +47,6 @@ class BombGenManager : public LevelObject {
   void UpdateShooting();
   void UpdateSprite();
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<engine::Animator> bombGenAnimator;
   float time = 0;
   float waitEndTime = 0;  // 0: none

@@ -5,7 +5,6 @@
 #include "engine/physics/Contact.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/core/GameManager.h"
 #include "game/player/PlayerManager.h"
 
 namespace game {
@@ -20,7 +19,6 @@ void BombManager::Awake() { InitParts(); }
 void BombManager::Start() { InitReferences(); }
 
 void BombManager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
   InitParts();
 }
 
@@ -34,7 +32,7 @@ void BombManager::InitParts() {
 }
 
 void BombManager::FixedUpdate() {
-  if (gameManager && gameManager->GetPause()) return;
+  if (LevelPaused()) return;
   body->AddForce({0, gravity, 0});
 }
 

@@ -12,7 +12,6 @@ class SpriteRenderer;
 
 namespace game {
 
-class GameManager;
 
 // A dropped bomb, tag "Bomb", made by a BombGenManager. It falls under its own
 // pull (a force of `gravity` every unpaused physics step, on top of whatever
@@ -57,7 +56,6 @@ class BombManager : public LevelObject {
   void InitReferences();
   void InitParts();
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<engine::Rigidbody> body;
   engine::Ref<engine::Animator> lightAnimator;
   engine::Ref<engine::SpriteRenderer> lightRenderer;

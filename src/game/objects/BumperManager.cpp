@@ -1,7 +1,6 @@
 #include "game/objects/BumperManager.h"
 
 #include "engine/anim/Animator.h"
-#include "game/core/GameManager.h"
 #include "game/player/PlayerManager.h"
 
 namespace game {
@@ -14,13 +13,12 @@ void BumperManager::Start() {
 }
 
 void BumperManager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
   bumpAnimator = gameObject().GetComponent<engine::Animator>();
 }
 
 void BumperManager::Update() {
   time = WallClock();
-  if (gameManager && gameManager->GetPause()) return;
+  if (LevelPaused()) return;
   if (time >= bumpEndTime) StopBump();
 }
 

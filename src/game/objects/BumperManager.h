@@ -8,7 +8,6 @@ class Animator;
 
 namespace game {
 
-class GameManager;
 
 // A springy mushroom (vertical) or side pad (horizontal), tag "Bumper". The
 // hero entering the trigger is launched by `orientation` (OnHeroTrigger); the
@@ -40,7 +39,6 @@ class BumperManager : public LevelObject {
  private:
   void InitReferences();
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<engine::Animator> bumpAnimator;
   float time = 0;
   float bumpEndTime = 0;

@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/enemies/Boss04Manager.h"
 #include "game/objects/BarrierManager.h"
 #include "game/objects/BombGenManager.h"
@@ -28,7 +27,6 @@ void ButtonManager::Start() {
 }
 
 void ButtonManager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
   audioManager = FindWithTag<AudioManager>("AudioManager");
   if (linkedBarrier) {
     barrierManager = linkedBarrier->GetComponent<BarrierManager>();
@@ -53,7 +51,7 @@ void ButtonManager::InitValues() {
 
 void ButtonManager::Update() {
   time = WallClock();
-  if (gameManager && gameManager->GetPause()) return;
+  if (LevelPaused()) return;
   if (resetTime > 0 && time >= resetTime) {
     Switch(true);
     resetTime = 0;  // the forced switch armed a new spring-back; this one is done

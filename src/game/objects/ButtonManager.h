@@ -13,7 +13,6 @@ class AudioManager;
 class BarrierManager;
 class BombGenManager;
 class Boss04Manager;
-class GameManager;
 
 // A floor switch, tag "Button", pressed by the hero running into its trigger
 // (Switch(false)). `switcher` toggles on every touch, `temporal` can be pressed
@@ -61,7 +60,6 @@ class ButtonManager : public LevelObject {
   void InitValues();
   void UpdateState(bool switchObject);
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<BarrierManager> barrierManager;
   engine::Ref<BombGenManager> bombGenManager;
   engine::Ref<Boss04Manager> bossManager;

@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/physics/Collider.h"
-#include "game/core/GameManager.h"
 #include "game/player/PlayerManager.h"
 
 namespace game {
@@ -15,7 +14,6 @@ void FadeBlockManager::Start() {
 }
 
 void FadeBlockManager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
   blockAnimator = gameObject().GetComponent<engine::Animator>();
   particles = gameObject().GetComponentInChildren<engine::ParticleSystem>();
 }
@@ -26,7 +24,7 @@ void FadeBlockManager::SetColliderEnabled(bool enabled) {
 
 void FadeBlockManager::Update() {
   time = WallClock();
-  if (gameManager && gameManager->GetPause()) return;
+  if (LevelPaused()) return;
   if (endAnimTime != 0 && endAnimTime <= time) {
     if (particles) particles->SetEmission(false);
     SetColliderEnabled(false);

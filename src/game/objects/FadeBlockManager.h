@@ -9,7 +9,6 @@ class ParticleSystem;
 
 namespace game {
 
-class GameManager;
 
 // A block that crumbles when the hero touches it (Fade) and stops carrying
 // anything animDuration seconds of unpaused time later, tag "FadeBlock": its
@@ -36,7 +35,6 @@ class FadeBlockManager : public LevelObject {
   void InitReferences();
   void SetColliderEnabled(bool enabled);
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<engine::Animator> blockAnimator;
   engine::Ref<engine::ParticleSystem> particles;
   float endAnimTime = 0;  // 0 = not fading

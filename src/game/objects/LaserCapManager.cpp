@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/render/SpriteRenderer.h"
-#include "game/core/GameManager.h"
 
 namespace game {
 
@@ -30,12 +29,9 @@ void LaserCapManager::Fields(engine::FieldVisitor& visitor) {
 }
 
 void LaserCapManager::Start() {
-  InitReferences();
   Reset();
   if (isMain) InitValues();
 }
-
-void LaserCapManager::InitReferences() { gameManager = FindWithTag<GameManager>("GameManager"); }
 
 void LaserCapManager::InitValues() {
   if (!linkedCap) FailData("a main laser cap needs linkedCap");
@@ -50,11 +46,9 @@ void LaserCapManager::InitValues() {
   if (sameY) beamRotation = engine::Quat::Identity();  // caps on the same spot: this one wins
 }
 
-bool LaserCapManager::Paused() const { return gameManager && gameManager->GetPause(); }
-
 void LaserCapManager::Update() {
   time = WallClock();
-  if (isMain && !Paused()) UpdateState();
+  if (isMain && !LevelPaused()) UpdateState();
 }
 
 void LaserCapManager::UpdateState() {

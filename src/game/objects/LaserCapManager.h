@@ -9,7 +9,6 @@
 
 namespace game {
 
-class GameManager;
 
 // One cap of a laser, tag "LaserCap". Two caps stand on one horizontal or one
 // vertical line; the main cap (`isMain`, linked to the other by `linkedCap`)
@@ -61,16 +60,13 @@ class LaserCapManager : public LevelObject {
   void Reset() override;
 
  private:
-  void InitReferences();
   void InitValues();
   void UpdateState();
   void SetHint(bool state);
   void SetBeam(bool state);
-  bool Paused() const;
   // `scale` stretched so that `object`'s drawn box spans the caps along their line.
   engine::Vec3 StretchedScale(engine::GameObject& object) const;
 
-  engine::Ref<GameManager> gameManager;
   float time = 0;
 };
 

@@ -3,7 +3,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/GameManager.h"
 
 namespace game {
 
@@ -11,11 +10,8 @@ void LaunchedSawManager::Fields(engine::FieldVisitor& visitor) { visitor.Field("
 
 void LaunchedSawManager::Start() {
   time = WallClock();
-  InitReferences();
   InitIdle();
 }
-
-void LaunchedSawManager::InitReferences() { gameManager = FindWithTag<GameManager>("GameManager"); }
 
 void LaunchedSawManager::InitIdle() { idleEndTime = time + idleDuration; }
 
@@ -27,7 +23,7 @@ engine::Rigidbody& LaunchedSawManager::Body() {
 
 void LaunchedSawManager::Update() {
   time = WallClock();
-  if (gameManager && gameManager->GetPause()) return;
+  if (LevelPaused()) return;
   CheckIdle();
 }
 

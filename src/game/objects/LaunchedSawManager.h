@@ -12,7 +12,6 @@ class Rigidbody;
 
 namespace game {
 
-class GameManager;
 
 // A flying saw, tag "LaunchedSaw", fired by a SawCapManager: it flies straight
 // at a constant speed while spinning, and shatters into `metalParticles` when
@@ -54,13 +53,11 @@ class LaunchedSawManager : public LevelObject {
   float IdleEndTime() const { return idleEndTime; }
 
  private:
-  void InitReferences();
   void InitIdle();
   void CheckIdle();
   void HandleTerrainCollision(CollisionType collisionType, engine::Collider& collider);
   engine::Rigidbody& Body();
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<engine::Rigidbody> body;
   float time = 0;
   bool isIdle = true;

@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/core/GameManager.h"
 
 namespace game {
 
@@ -14,12 +13,9 @@ void LavaManager::Fields(engine::FieldVisitor& visitor) {
 }
 
 void LavaManager::Start() {
-  InitReferences();
   InitPosition();
   InitShape();
 }
-
-void LavaManager::InitReferences() { gameManager = FindWithTag<GameManager>("GameManager"); }
 
 void LavaManager::InitPosition() {
   initPosition = transform().Position();
@@ -46,7 +42,7 @@ void LavaManager::InitShape() {
 }
 
 void LavaManager::Update() {
-  if (gameManager && gameManager->GetPause()) return;
+  if (LevelPaused()) return;
   UpdateMovement();
 }
 

@@ -5,7 +5,6 @@
 
 namespace game {
 
-class GameManager;
 
 // A body of rising lava, tag "Lava": from where it was placed it rises at
 // `speed` units per second of unpaused play (for the whole level: its target is
@@ -39,12 +38,10 @@ class LavaManager : public LevelObject {
   engine::Vec3 TargetPosition() const { return targetPosition; }
 
  private:
-  void InitReferences();
   void InitPosition();
   void InitShape();
   void UpdateMovement();
 
-  engine::Ref<GameManager> gameManager;
   engine::Vec3 initPosition, targetPosition;
 };
 

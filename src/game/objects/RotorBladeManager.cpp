@@ -2,7 +2,6 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/core/GameManager.h"
 
 namespace game {
 
@@ -23,7 +22,6 @@ void RotorBladeManager::Start() {
 }
 
 void RotorBladeManager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
   if (!body) FailData("body (the hub) is not set");
   bladeBody = body->GetComponent<engine::Rigidbody>();
   if (!bladeBody) FailData("the hub \"" + body->name + "\" has no Rigidbody");
@@ -58,7 +56,7 @@ void RotorBladeManager::SetSortingLayer() {
 }
 
 void RotorBladeManager::Update() {
-  if (gameManager && gameManager->GetPause()) return;
+  if (LevelPaused()) return;
   UpdateRotation();
 }
 

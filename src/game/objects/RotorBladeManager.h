@@ -9,7 +9,6 @@ class Rigidbody;
 
 namespace game {
 
-class GameManager;
 
 // A rotor, tag "RotorBlade": a hub (`body`, with a kinematic Rigidbody) turning
 // at `angularVelocity` and carrying, bladeDistance units along x, a `blade`
@@ -53,7 +52,6 @@ class RotorBladeManager : public LevelObject {
   void SetSortingLayer();
   void UpdateRotation();
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<engine::Rigidbody> bladeBody;
   engine::ObjectRef bladeArm;
   engine::ObjectRef myBlade;

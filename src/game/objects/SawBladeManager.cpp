@@ -1,7 +1,6 @@
 #include "game/objects/SawBladeManager.h"
 
 #include "engine/physics/Rigidbody.h"
-#include "game/core/GameManager.h"
 
 namespace game {
 
@@ -28,7 +27,6 @@ void SawBladeManager::Start() {
 }
 
 void SawBladeManager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
   body = gameObject().GetComponent<engine::Rigidbody>();
   if (!body) FailData("a saw blade needs a Rigidbody on its object");
 }
@@ -55,10 +53,8 @@ void SawBladeManager::InitValues() {
   }
 }
 
-bool SawBladeManager::Paused() const { return gameManager && gameManager->GetPause(); }
-
 void SawBladeManager::Update() {
-  if (Paused()) return;
+  if (LevelPaused()) return;
   body->SetAngularVelocity(angularVelocity);
   if (dynamic) UpdateMovement();
 }

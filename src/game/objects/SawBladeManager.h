@@ -9,7 +9,6 @@ class Rigidbody;
 
 namespace game {
 
-class GameManager;
 
 // A circular saw blade, tag "Saw". It spins at a rate set by its size and, when
 // `dynamic`, shuttles along a straight segment of `length` units that starts
@@ -57,9 +56,7 @@ class SawBladeManager : public LevelObject {
   void InitVelocity();
   void InitValues();
   void UpdateMovement();
-  bool Paused() const;
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<engine::Rigidbody> body;
   engine::Vec3 angularVelocity;
   Direction startDirection = Direction::right;

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
 #include "game/enemies/Boss01Manager.h"
 #include "game/objects/LaunchedSawManager.h"
@@ -32,7 +31,6 @@ void SawCapManager::Start() {
 }
 
 void SawCapManager::InitReferences() {
-  gameManager = FindWithTag<GameManager>("GameManager");
   playerManager = FindWithTag<LevelHero>("Player");
   audioManager = FindWithTag<AudioManager>("AudioManager");
   source = (audioSource ? *audioSource.Get() : gameObject()).GetComponent<engine::AudioSource>();
@@ -43,13 +41,11 @@ void SawCapManager::InitReferences() {
   }
 }
 
-bool SawCapManager::Paused() const { return gameManager && gameManager->GetPause(); }
-
 bool SawCapManager::Boss01Dying() const { return boss01Manager && boss01Manager->dying; }
 
 void SawCapManager::Update() {
   time = WallClock();
-  if (Paused()) return;
+  if (LevelPaused()) return;
   if (boss01 && !Boss01Dying()) UpdateShooting();
   else if (!boss01 && !boss02 && !boss03 && !boss04) UpdateShooting();
 }

@@ -11,7 +11,6 @@ namespace game {
 
 class AudioManager;
 class Boss01Manager;
-class GameManager;
 class LevelHero;
 
 // A saw launcher, tag "SawCap": a fixed cap that fires a `launchedSaw` every
@@ -56,10 +55,8 @@ class SawCapManager : public LevelObject {
  private:
   void InitReferences();
   void UpdateShooting();
-  bool Paused() const;
   bool Boss01Dying() const;
 
-  engine::Ref<GameManager> gameManager;
   engine::Ref<LevelHero> playerManager;
   engine::Ref<AudioManager> audioManager;
   engine::Ref<Boss01Manager> boss01Manager;
