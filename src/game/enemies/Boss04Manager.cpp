@@ -44,10 +44,7 @@ void Boss04Manager::InitReferences() {
 void Boss04Manager::InitValues() {
   hits = startHits;
   dying = false;
-  startDirection = direction;
-  startPosition = endPosition = transform().Position();
-  if (direction == Direction::left) endPosition.x -= length;
-  else if (direction == Direction::right) endPosition.x += length;
+  path.Lay(transform().Position(), direction, length);
 }
 
 void Boss04Manager::Update() {
@@ -66,16 +63,9 @@ void Boss04Manager::FixedUpdate() {
 void Boss04Manager::UpdateMovement() {
   const float step = speed * world().time.deltaTime;
   if (step <= 0) return;  // a frame without time (the very first) moves nothing and turns nothing
-  const engine::Vec3 p = transform().Position();
-  bool towardsEnd = false;
-  if (direction == Direction::left) towardsEnd = p.x > endPosition.x;
-  else if (direction == Direction::right) towardsEnd = p.x < endPosition.x;
-  const engine::Vec3 goal = towardsEnd ? endPosition : startPosition;
-  const engine::Vec3 q = engine::Vec3::MoveTowards(p, goal, step);
-  if ((q - startPosition).SqrLength() < EnemyManager::arrivalSqrDistance ||
-      (q - endPosition).SqrLength() < EnemyManager::arrivalSqrDistance)
-    direction = direction == Direction::left ? Direction::right : Direction::left;
-  transform().SetPosition(q);
+  const Shuttle::Move move = path.Step(transform().Position(), direction, step);
+  if (move.turns) direction = Shuttle::Reversed(direction);
+  transform().SetPosition(move.position);
 }
 
 void Boss04Manager::UpdateSpawn() {
@@ -135,8 +125,8 @@ void Boss04Manager::Reset() {
   if (!started) return;  // not started yet: it is in its start state
   ResetLife();
   nextSpawnTime = 0;
-  transform().SetPosition(startPosition);
-  direction = startDirection;
+  transform().SetPosition(path.StartPosition());
+  direction = path.StartDirection();
   bodyAnimator->SetSpeed(1);
   if (cabinEnemy->harm == OnOff::on) SwitchHarm();  // the cabin is closed afterwards
   doorAnimator->Play("Boss04DoorClosed");

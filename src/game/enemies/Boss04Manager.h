@@ -2,6 +2,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/PrefabRef.h"
 #include "engine/core/Vec3.h"
+#include "game/core/Shuttle.h"
 #include "game/enemies/BossLife.h"
 
 namespace engine {
@@ -70,9 +71,9 @@ class Boss04Manager : public BossLife {
   void UpdateMovement();
   void UpdateSpawn();
 
-  Direction StartDirection() const { return startDirection; }
-  engine::Vec3 StartPosition() const { return startPosition; }
-  engine::Vec3 EndPosition() const { return endPosition; }
+  Direction StartDirection() const { return path.StartDirection(); }
+  engine::Vec3 StartPosition() const { return path.StartPosition(); }
+  engine::Vec3 EndPosition() const { return path.EndPosition(); }
   EnemyManager& Cabin() const { return *cabinEnemy; }
 
  private:
@@ -84,8 +85,7 @@ class Boss04Manager : public BossLife {
   engine::Ref<engine::Animator> cabinAnimator, doorAnimator, bodyAnimator;
   engine::Ref<EnemyManager> cabinEnemy;
   engine::Ref<ButtonManager> buttonManager;
-  Direction startDirection = Direction::left;
-  engine::Vec3 startPosition, endPosition;
+  Shuttle path;
   bool started = false;
 };
 

@@ -82,16 +82,7 @@ void EnemyManager::InitType() {
   if (enemyType != EnemyType::boss) SetBodyVisible(true);
 }
 
-void EnemyManager::InitValues() {
-  startDirection = direction;
-  startPosition = endPosition = transform().Position();
-  switch (direction) {
-    case Direction::right: endPosition.x += length; break;
-    case Direction::left: endPosition.x -= length; break;
-    case Direction::up: endPosition.y += length; break;
-    case Direction::down: endPosition.y -= length; break;
-  }
-}
+void EnemyManager::InitValues() { path.Lay(transform().Position(), direction, length); }
 
 void EnemyManager::Update() {
   if (LevelPaused()) return;
@@ -114,19 +105,9 @@ void EnemyManager::FixedUpdate() {
 void EnemyManager::UpdateMovement() {
   const float step = speed * world().time.deltaTime;
   if (step <= 0) return;  // a frame without time (the very first) moves nothing and turns nothing
-  const engine::Vec3 p = transform().Position();
-  bool towardsEnd = false;
-  switch (direction) {
-    case Direction::right: towardsEnd = p.x < endPosition.x; break;
-    case Direction::left: towardsEnd = p.x > endPosition.x; break;
-    case Direction::up: towardsEnd = p.y < endPosition.y; break;
-    case Direction::down: towardsEnd = p.y > endPosition.y; break;
-  }
-  const engine::Vec3 goal = towardsEnd ? endPosition : startPosition;
-  const engine::Vec3 q = engine::Vec3::MoveTowards(p, goal, step);
-  if ((q - startPosition).SqrLength() < arrivalSqrDistance || (q - endPosition).SqrLength() < arrivalSqrDistance)
-    SwitchDirection();
-  transform().SetPosition(q);
+  const Shuttle::Move move = path.Step(transform().Position(), direction, step);
+  if (move.turns) SwitchDirection();
+  transform().SetPosition(move.position);
 }
 
 void EnemyManager::UpdateFollowing() {
@@ -164,12 +145,7 @@ void EnemyManager::StopFollowing(bool /*pauseTrigger*/) {
 }
 
 void EnemyManager::SwitchDirection() {
-  switch (direction) {
-    case Direction::right: direction = Direction::left; break;
-    case Direction::left: direction = Direction::right; break;
-    case Direction::up: direction = Direction::down; break;
-    case Direction::down: direction = Direction::up; break;
-  }
+  direction = Shuttle::Reversed(direction);
   UpdateSpriteDirection();
 }
 
@@ -289,8 +265,8 @@ void EnemyManager::Reset(bool canDestroy) {
   if (enemyType != EnemyType::boss) SetBodyVisible(true);
   isAlive = true;
   if (dynamic) {
-    transform().SetPosition(startPosition);
-    direction = startDirection;
+    transform().SetPosition(path.StartPosition());
+    direction = path.StartDirection();
   }
   if (enemyType == EnemyType::follower) {
     prePauseVelocity = {};

@@ -3,6 +3,7 @@
 #include "engine/core/PrefabRef.h"
 #include "engine/core/Vec3.h"
 #include "game/core/LevelEnemy.h"
+#include "game/core/Shuttle.h"
 
 namespace engine {
 class Animator;
@@ -47,8 +48,6 @@ class EnemyManager : public LevelEnemy {
   static constexpr float followForceHoriz = 5;    // units per second: no push beyond this speed; also the force factor
   static constexpr float followForceFactor = 100; // push = followForceHoriz × this (force units)
   static constexpr float followForceVert = -1000; // extra downward force every physics step
-  // Two positions this close (squared distance, units²) are the same end of the path.
-  static constexpr float arrivalSqrDistance = 1e-10f;
   static constexpr const char* followerIdleState = "EnemyFollower";
   static constexpr const char* followerFollowState = "EnemyFollowerFollow";
 
@@ -110,9 +109,9 @@ class EnemyManager : public LevelEnemy {
   void HandleTerrainCollision(CollisionType kind);
 
   // --- inspection ---
-  engine::Vec3 StartPosition() const { return startPosition; }
-  engine::Vec3 EndPosition() const { return endPosition; }
-  Direction StartDirection() const { return startDirection; }
+  engine::Vec3 StartPosition() const { return path.StartPosition(); }
+  engine::Vec3 EndPosition() const { return path.EndPosition(); }
+  Direction StartDirection() const { return path.StartDirection(); }
   bool FollowEnabled() const { return followEnabled; }
   engine::Vec3 PrePauseVelocity() const { return prePauseVelocity; }
   bool PrePauseKinematic() const { return prePauseKinematic; }
@@ -140,8 +139,7 @@ class EnemyManager : public LevelEnemy {
   engine::Ref<engine::SpriteRenderer> bullseyeRenderer;
   engine::Ref<engine::Animator> bullseyeAnimator;
   engine::Ref<engine::Animator> mainAnimation;  // jumper only
-  Direction startDirection = Direction::right;
-  engine::Vec3 startPosition, endPosition;
+  Shuttle path;               // patrols
   engine::ObjectRef sprite;  // the body object
   engine::Ref<engine::SpriteRenderer> spriteRenderer;
   engine::Ref<engine::Animator> spriteAnimator;

@@ -4,14 +4,6 @@
 
 namespace game {
 
-namespace {
-
-bool SamePoint(engine::Vec3 a, engine::Vec3 b) {
-  return engine::Vec3::Distance(a, b) < SawBladeManager::samePointDistance;
-}
-
-}  // namespace
-
 void SawBladeManager::Fields(engine::FieldVisitor& visitor) {
   EnumField(visitor, "bladeSize", bladeSize);
   visitor.Field("dynamic", dynamic);
@@ -42,16 +34,7 @@ void SawBladeManager::InitVelocity() {
   angularVelocity = {0, 0, rate};
 }
 
-void SawBladeManager::InitValues() {
-  startDirection = direction;
-  startPosition = endPosition = transform().Position();
-  switch (direction) {
-    case Direction::right: endPosition.x += length; break;
-    case Direction::left: endPosition.x -= length; break;
-    case Direction::up: endPosition.y += length; break;
-    case Direction::down: endPosition.y -= length; break;
-  }
-}
+void SawBladeManager::InitValues() { path.Lay(transform().Position(), direction, length); }
 
 void SawBladeManager::Update() {
   if (LevelPaused()) return;
@@ -60,30 +43,12 @@ void SawBladeManager::Update() {
 }
 
 void SawBladeManager::UpdateMovement() {
-  const engine::Vec3 p = transform().Position();
-  // Always measured against the end point: once the blade has turned at the end
-  // the test fails for good and it heads home, until it turns at home again.
-  bool towardsEnd = false;
-  switch (direction) {
-    case Direction::right: towardsEnd = p.x < endPosition.x; break;
-    case Direction::left: towardsEnd = p.x > endPosition.x; break;
-    case Direction::up: towardsEnd = p.y < endPosition.y; break;
-    case Direction::down: towardsEnd = p.y > endPosition.y; break;
-  }
-  const engine::Vec3 target = towardsEnd ? endPosition : startPosition;
-  const engine::Vec3 next = engine::Vec3::MoveTowards(p, target, speed * world().time.deltaTime);
-  if (SamePoint(next, startPosition) || SamePoint(next, endPosition)) SwitchDirection();
-  transform().SetPosition(next);
+  const Shuttle::Move move = path.Step(transform().Position(), direction, speed * world().time.deltaTime);
+  if (move.turns) SwitchDirection();
+  transform().SetPosition(move.position);
 }
 
-void SawBladeManager::SwitchDirection() {
-  switch (direction) {
-    case Direction::right: direction = Direction::left; break;
-    case Direction::left: direction = Direction::right; break;
-    case Direction::up: direction = Direction::down; break;
-    case Direction::down: direction = Direction::up; break;
-  }
-}
+void SawBladeManager::SwitchDirection() { direction = Shuttle::Reversed(direction); }
 
 void SawBladeManager::SetPause(bool state) {
   if (state && body) body->SetAngularVelocity({});
@@ -91,8 +56,8 @@ void SawBladeManager::SetPause(bool state) {
 
 void SawBladeManager::Reset() {
   if (!dynamic) return;
-  transform().SetPosition(startPosition);
-  direction = startDirection;
+  transform().SetPosition(path.StartPosition());
+  direction = path.StartDirection();
 }
 
 }  // namespace game

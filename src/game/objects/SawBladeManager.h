@@ -2,6 +2,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Vec3.h"
 #include "game/core/LevelObject.h"
+#include "game/core/Shuttle.h"
 
 namespace engine {
 class Rigidbody;
@@ -25,8 +26,6 @@ class SawBladeManager : public LevelObject {
   static constexpr float smallAngularVelocity = 20;
   static constexpr float mediumAngularVelocity = 40;
   static constexpr float bigAngularVelocity = 80;
-  // Two positions closer than this count as the same point (units).
-  static constexpr float samePointDistance = 0.00001f;
 
   // --- scene data ---
   Size bladeSize = Size::tiny;
@@ -47,9 +46,9 @@ class SawBladeManager : public LevelObject {
   void SwitchDirection();
 
   engine::Vec3 AngularVelocity() const { return angularVelocity; }
-  Direction StartDirection() const { return startDirection; }
-  engine::Vec3 StartPosition() const { return startPosition; }
-  engine::Vec3 EndPosition() const { return endPosition; }
+  Direction StartDirection() const { return path.StartDirection(); }
+  engine::Vec3 StartPosition() const { return path.StartPosition(); }
+  engine::Vec3 EndPosition() const { return path.EndPosition(); }
 
  private:
   void InitReferences();
@@ -59,8 +58,7 @@ class SawBladeManager : public LevelObject {
 
   engine::Ref<engine::Rigidbody> body;
   engine::Vec3 angularVelocity;
-  Direction startDirection = Direction::right;
-  engine::Vec3 startPosition, endPosition;
+  Shuttle path;
 };
 
 }  // namespace game
