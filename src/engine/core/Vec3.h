@@ -25,6 +25,7 @@ struct Vec3 {
   Vec3 Normalized() const { float l = Length(); return l > 1e-9f ? *this / l : Vec3{}; }
   static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static constexpr Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
   static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
   static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
   // Moves from `from` towards `to` by at most `maxStep`, never overshooting.

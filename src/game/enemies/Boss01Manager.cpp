@@ -14,17 +14,6 @@ namespace {
 
 constexpr float kDegreesPerRadian = 57.29578f;
 
-// Normalised linear interpolation of rotations, along the shorter way.
-engine::Quat Nlerp(engine::Quat from, engine::Quat to, float t) {
-  const float dot = from.w * to.w + from.x * to.x + from.y * to.y + from.z * to.z;
-  const float sign = dot < 0 ? -1.0f : 1.0f;
-  engine::Quat q{from.w + (sign * to.w - from.w) * t, from.x + (sign * to.x - from.x) * t,
-                 from.y + (sign * to.y - from.y) * t, from.z + (sign * to.z - from.z) * t};
-  const float length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-  if (length < 1e-9f) return to;
-  return {q.w / length, q.x / length, q.y / length, q.z / length};
-}
-
 }  // namespace
 
 void Boss01Manager::Fields(engine::FieldVisitor& visitor) {
@@ -85,7 +74,7 @@ void Boss01Manager::UpdateCannon() {
   const float angle = std::atan2(d.y + aimAbove, d.x);
   if (playerManager->GetPlayerState() == PlayerState::die || time < cannonLauncher->rotateWaitEndTime) return;
   const float t = std::clamp(aimTurnSpeed * world().time.deltaTime, 0.0f, 1.0f);
-  cannonTransform.SetRotation(Nlerp(cannonTransform.Rotation(), engine::Quat::FromZ(angle * kDegreesPerRadian), t));
+  cannonTransform.SetRotation(engine::Quat::Nlerp(cannonTransform.Rotation(), engine::Quat::FromZ(angle * kDegreesPerRadian), t));
 }
 
 void Boss01Manager::ResetPhysics() {

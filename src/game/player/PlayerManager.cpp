@@ -49,48 +49,6 @@ constexpr std::array<unsigned, 11> kTransitions{
     /* die      */ Set(State::appear),
 };
 
-// Unity-style look rotation: +z along `forward`, +y as close to `up` as it can be.
-engine::Quat LookRotation(engine::Vec3 forward, engine::Vec3 up, engine::Quat fallback) {
-  const engine::Vec3 f = forward.Normalized();
-  engine::Vec3 r{up.y * f.z - up.z * f.y, up.z * f.x - up.x * f.z, up.x * f.y - up.y * f.x};
-  if (r.SqrLength() < 1e-12f) return fallback;  // forward along up: no unique answer
-  r = r.Normalized();
-  const engine::Vec3 u{f.y * r.z - f.z * r.y, f.z * r.x - f.x * r.z, f.x * r.y - f.y * r.x};
-  // Columns r, u, f.
-  const float m00 = r.x, m01 = u.x, m02 = f.x;
-  const float m10 = r.y, m11 = u.y, m12 = f.y;
-  const float m20 = r.z, m21 = u.z, m22 = f.z;
-  engine::Quat q;
-  const float trace = m00 + m11 + m22;
-  if (trace > 0) {
-    const float s = std::sqrt(trace + 1) * 2;
-    q = {0.25f * s, (m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s};
-  } else if (m00 > m11 && m00 > m22) {
-    const float s = std::sqrt(1 + m00 - m11 - m22) * 2;
-    q = {(m21 - m12) / s, 0.25f * s, (m01 + m10) / s, (m02 + m20) / s};
-  } else if (m11 > m22) {
-    const float s = std::sqrt(1 + m11 - m00 - m22) * 2;
-    q = {(m02 - m20) / s, (m01 + m10) / s, 0.25f * s, (m12 + m21) / s};
-  } else {
-    const float s = std::sqrt(1 + m22 - m00 - m11) * 2;
-    q = {(m10 - m01) / s, (m02 + m20) / s, (m12 + m21) / s, 0.25f * s};
-  }
-  return q;
-}
-
-engine::Quat Normalized(engine::Quat q) {
-  const float l = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-  if (l < 1e-9f) return engine::Quat::Identity();
-  return {q.w / l, q.x / l, q.y / l, q.z / l};
-}
-
-// Normalised linear interpolation along the shorter way.
-engine::Quat Nlerp(engine::Quat a, engine::Quat b, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  if (a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z < 0) b = {-b.w, -b.x, -b.y, -b.z};
-  return Normalized({a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t});
-}
-
 template <class T>
 T* ComponentOf(const engine::ObjectRef& object) {
   return object ? object->GetComponentInChildren<T>(true) : nullptr;
@@ -753,10 +711,10 @@ void PlayerManager::UpdateRotation() {
     return;
   }
   const engine::Vec3 v = body->Velocity();
-  if (v.SqrLength() > 0) velocityRotation = LookRotation(v, {0, 1, 0}, velocityRotation);
+  if (v.SqrLength() > 0) velocityRotation = engine::Quat::LookRotation(v, {0, 1, 0}, velocityRotation);
   velocityRotation.x = 0;
   velocityRotation.y = 0;
-  transform().SetRotation(Nlerp(transform().Rotation(), velocityRotation, rotationSpeed * FrameTime()));
+  transform().SetRotation(engine::Quat::Nlerp(transform().Rotation(), velocityRotation, rotationSpeed * FrameTime()));
 }
 
 void PlayerManager::UpdateCollider() {
