@@ -14,7 +14,7 @@ void Camera::Fields(FieldVisitor& visitor) {
 }
 
 CameraView Camera::View(int screenWidth, int screenHeight) const {
-  return {transform().Position(), orthographicSize, screenWidth, screenHeight};
+  return {transform().Position(), orthographicSize, screenWidth, screenHeight, backdropOffsetY};
 }
 
 CameraView Camera::View() const {

@@ -21,6 +21,10 @@ class Camera final : public Component {
  public:
   float orthographicSize = 8;            // world units, half the view height
   Color backgroundColor{0, 0, 0, 1};     // clears the frame
+  // Backdrop layers (ParallaxSprite) are placed as if the view's centre were
+  // this many units higher: a camera that frames its subject off-centre keeps
+  // the backdrop where it stands around the subject.
+  float backdropOffsetY = 0;
 
   std::string_view TypeName() const override { return "Camera"; }
   void Fields(FieldVisitor& visitor) override;

@@ -13,6 +13,7 @@ struct CameraView {
   Vec3 center;
   float orthographicSize = 8;
   int width = 1280, height = 720;  // output pixels
+  float backdropOffsetY = 0;       // see Camera::backdropOffsetY
 
   // A view whose world units are the output's pixels (origin bottom-left), for
   // interface drawing.
@@ -23,6 +24,7 @@ struct CameraView {
   constexpr float PixelsPerUnit() const { return float(height) / (2 * orthographicSize); }
   constexpr float Aspect() const { return float(width) / float(height); }
   constexpr float HalfWidth() const { return orthographicSize * Aspect(); }  // world units
+  constexpr bool Upright() const { return height > width; }
 
   constexpr Vec3 WorldToScreen(Vec3 world) const {
     float ppu = PixelsPerUnit();

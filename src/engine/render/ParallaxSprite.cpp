@@ -1,5 +1,6 @@
 #include "engine/render/ParallaxSprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/DataError.h"
@@ -66,10 +67,13 @@ void ParallaxSprite::Draw(DrawContext& context) const {
     d.position = {view.center.x, view.center.y, transform().Position().z};
     d.width = view.HalfWidth() * 2;
     d.height = view.orthographicSize * 2;
+    // Stretched upright a picture would distort; it keeps its shape and
+    // spills over the sides instead.
+    if (view.Upright() && size.x > 0 && size.y > 0) d.width = std::max(d.width, d.height * size.x / size.y);
     context.Sprite(d);
     return;
   }
-  const Placement p = Place(view.center, view.HalfWidth());
+  const Placement p = Place({view.center.x, view.center.y + view.backdropOffsetY, view.center.z}, view.HalfWidth());
   // A sliver of overlap hides the seam that rounding could open between copies.
   const float pixel = 1 / view.PixelsPerUnit();
   d.width = size.x + pixel;

@@ -15,9 +15,10 @@ namespace engine {
 // across the whole view, so its left and right edges must match.
 //
 // Placement: with the camera at x = 0 and y = `referenceY`, one copy is centred
-// `offset` from the view's centre. `cover` draws the picture once, stretched
-// over the whole view (a sky), instead. The object's own position is ignored;
-// its z is the depth.
+// `offset` from the view's centre (moved by the camera's backdropOffsetY).
+// `cover` draws the picture once, stretched over the whole view (a sky),
+// instead; on an upright view it keeps the shape of `size` and spills over the
+// sides. The object's own position is ignored; its z is the depth.
 class ParallaxSprite final : public Component, public Drawable {
  public:
   std::string sprite;         // "family/name"

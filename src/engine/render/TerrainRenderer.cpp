@@ -14,6 +14,15 @@
 
 namespace engine {
 
+namespace {
+// Named by content: the same ground in the same style shares one texture.
+TerrainRenderer::Chunk MakeChunk(int column0, float bottom, int columns, int rows, std::string svg) {
+  char name[48];
+  std::snprintf(name, sizeof name, "terrain#%016zx", std::hash<std::string>{}(svg));
+  return {{float(column0), bottom, 0}, float(columns), float(rows), name, std::move(svg)};
+}
+}  // namespace
+
 void TerrainRenderer::Fields(FieldVisitor& visitor) {
   visitor.Field("width", width_);
   visitor.Field("height", height_);
@@ -34,7 +43,7 @@ void TerrainRenderer::Fields(FieldVisitor& visitor) {
   visitor.Field("undersideDepth", style_.undersideDepth);
   visitor.Field("details", style_.details);
   visitor.Field("detailEvery", style_.detailEvery);
-  chunksMade_ = false;
+  chunksMade_ = depthChunksMade_ = false;
 }
 
 void TerrainRenderer::SetGrid(TerrainGrid grid) {
@@ -42,12 +51,12 @@ void TerrainRenderer::SetGrid(TerrainGrid grid) {
   width_ = grid_.Width();
   height_ = grid_.Height();
   cells_ = grid_.Cells();
-  chunksMade_ = false;
+  chunksMade_ = depthChunksMade_ = false;
 }
 
 void TerrainRenderer::SetStyle(TerrainStyle style) {
   style_ = std::move(style);
-  chunksMade_ = false;
+  chunksMade_ = depthChunksMade_ = false;
 }
 
 void TerrainRenderer::SetSortingLayer(std::string layer) {
@@ -64,7 +73,7 @@ void TerrainRenderer::OnAwake() {
     throw DataError("TerrainRenderer on \"" + gameObject().name + "\": " + e.what());
   }
   if (chunkSize < 1) throw DataError("TerrainRenderer on \"" + gameObject().name + "\": chunkSize must be at least 1");
-  chunksMade_ = false;
+  chunksMade_ = depthChunksMade_ = false;
 }
 
 void TerrainRenderer::OnActivation(bool active) {
@@ -81,26 +90,51 @@ const std::vector<TerrainRenderer::Chunk>& TerrainRenderer::Chunks() const {
       const int columns = std::min(size, grid_.Width() - column0), rows = std::min(size, grid_.Height() - row0);
       std::string svg = TerrainPicture::Build(grid_, style_, column0, row0, columns, rows);
       if (svg.empty()) continue;
-      // Named by content: the same ground in the same style shares one texture.
-      char name[48];
-      std::snprintf(name, sizeof name, "terrain#%016zx", std::hash<std::string>{}(svg));
-      chunks_.push_back({{float(column0), float(grid_.Height() - row0 - rows), 0}, float(columns), float(rows), name,
-                         std::move(svg)});
+      chunks_.push_back(MakeChunk(column0, float(grid_.Height() - row0 - rows), columns, rows, std::move(svg)));
     }
   }
   chunksMade_ = true;
   return chunks_;
 }
 
+const std::vector<TerrainRenderer::Chunk>& TerrainRenderer::DepthChunks() const {
+  if (depthChunksMade_) return depthChunks_;
+  depthChunks_.clear();
+  depthChunksMade_ = true;
+  if (grid_.Width() == 0 || grid_.Height() == 0) return depthChunks_;
+  // The grid with its bottom row's ground carried on below, as its border rule has it.
+  std::string cells = grid_.Cells();
+  for (int row = 0; row < kDepthRows; ++row)
+    for (int column = 0; column < grid_.Width(); ++column)
+      cells += char(grid_.At(column, grid_.Height()));
+  const TerrainGrid deep(grid_.Width(), grid_.Height() + kDepthRows, std::move(cells));
+  const int size = std::max(1, chunkSize);
+  for (int row0 = grid_.Height(); row0 < deep.Height(); row0 += size) {
+    for (int column0 = 0; column0 < grid_.Width(); column0 += size) {
+      const int columns = std::min(size, grid_.Width() - column0), rows = std::min(size, deep.Height() - row0);
+      std::string svg = TerrainPicture::Build(deep, style_, column0, row0, columns, rows);
+      if (svg.empty()) continue;
+      depthChunks_.push_back(MakeChunk(column0, float(grid_.Height() - row0 - rows), columns, rows, std::move(svg)));
+    }
+  }
+  return depthChunks_;
+}
+
 DrawKey TerrainRenderer::Key() const { return {sortingLayerIndex_, orderInLayer, transform().Position().z}; }
 
 void TerrainRenderer::Draw(DrawContext& context) const {
+  DrawChunks(context, Chunks());
+  const CameraView& view = context.View();
+  if (view.center.y - view.orthographicSize < transform().Position().y) DrawChunks(context, DepthChunks());
+}
+
+void TerrainRenderer::DrawChunks(DrawContext& context, const std::vector<Chunk>& chunks) const {
   const CameraView& view = context.View();
   const Vec3 origin = transform().Position();
   // Chunks up to one chunk beyond the view get their pictures before they show.
   const float reachX = view.HalfWidth() + float(chunkSize), reachY = view.orthographicSize + float(chunkSize);
   const float marginPixels = std::ceil(TerrainPicture::kMargin * view.PixelsPerUnit());
-  for (const Chunk& chunk : Chunks()) {
+  for (const Chunk& chunk : chunks) {
     const Vec3 centre = origin + chunk.corner + Vec3{chunk.width / 2, chunk.height / 2, 0};
     if (std::fabs(centre.x - view.center.x) > reachX + chunk.width / 2 ||
         std::fabs(centre.y - view.center.y) > reachY + chunk.height / 2)

@@ -17,8 +17,11 @@ namespace engine {
 // the object's position; depth is the object's z. Chunks are snapped to whole
 // pixels so neighbours meet without a gap, and those within a chunk of the view
 // are prepared (DrawContext::Prepare) so they have their texture when they show.
+// Below the grid the bottom row's ground goes on for kDepthRows more rows, drawn
+// only while the view reaches below the grid (a tall view over a low map).
 class TerrainRenderer final : public Component, public Drawable {
  public:
+  static constexpr int kDepthRows = 8;
   int chunkSize = 8;  // cells along a side of one picture
   int orderInLayer = 0;
 
@@ -41,6 +44,8 @@ class TerrainRenderer final : public Component, public Drawable {
     std::string svg;
   };
   const std::vector<Chunk>& Chunks() const;
+  // The same for the ground below the grid.
+  const std::vector<Chunk>& DepthChunks() const;
 
   DrawKey Key() const override;
   void Draw(DrawContext& context) const override;
@@ -60,6 +65,9 @@ class TerrainRenderer final : public Component, public Drawable {
   bool awake_ = false;
   mutable std::vector<Chunk> chunks_;
   mutable bool chunksMade_ = false;
+  mutable std::vector<Chunk> depthChunks_;
+  mutable bool depthChunksMade_ = false;
+  void DrawChunks(DrawContext& context, const std::vector<Chunk>& chunks) const;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace game {
 
 namespace {
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float ScreenAspect(const engine::Input& input) { return float(input.ScreenWidth()) / float(input.ScreenHeight()); }
 }  // namespace
 
 void FollowPlayer::Fields(engine::FieldVisitor& visitor) {
@@ -35,6 +36,8 @@ void FollowPlayer::Start() {
   InitReferences();
   InitPosition();
   InitSize();
+  UpdateShape();
+  if (upright) InitPosition();  // framed for the upright view
   KeepInView();
 }
 
@@ -47,6 +50,7 @@ void FollowPlayer::InitReferences() {
   playerScript = FindWithTag<PlayerManager>("Player");
   platformManager = FindWithTag<PlatformManager>("PlatformManager");
   if (darkFrame) darkFrameSprite = darkFrame->GetComponent<engine::SpriteRenderer>();
+  if (darkFrameSprite) darkFrameSize = darkFrameSprite->size;
   mapBounds = MapBounds::Find(world());
   UpdatePlayerTrack();
 }
@@ -55,14 +59,49 @@ void FollowPlayer::InitPosition() {
   if (!playerCenter) return;
   const engine::Vec3 hero = playerCenter->transform().Position();
   const engine::Vec3 own = transform().Position();
-  transform().SetPosition({hero.x, hero.y, own.z});
+  if (!upright) {
+    transform().SetPosition({hero.x, hero.y, own.z});
+    return;
+  }
+  const bool left = playerScript && playerScript->playerDirection == Direction::left;
+  const float lead = std::max(0.0f, viewSize * ScreenAspect(world().GetInput()) - kTallHeroBehind);
+  transform().SetPosition({hero.x + (left ? -lead : lead), hero.y + Lift(), own.z});
 }
 
 void FollowPlayer::InitSize() {
   const float inches = platformManager ? platformManager->GetScreenWidth() : 0;
   initSize = inches > kWideScreenInches ? kWideSize : kDefaultSize;
   Cam().orthographicSize = initSize;
+  viewSize = initSize;
 }
+
+void FollowPlayer::UpdateShape() {
+  const engine::Input& input = world().GetInput();
+  if (input.ScreenWidth() <= 0 || input.ScreenHeight() <= 0) return;
+  const bool tall = input.ScreenHeight() > input.ScreenWidth();
+  const float size = tall ? kTallViewWidth / 2 / ScreenAspect(input) : initSize;
+  if (size == viewSize && tall == upright) return;
+  const float oldLift = Lift();
+  upright = tall;
+  Cam().orthographicSize *= size / viewSize;
+  viewSize = size;
+  Cam().backdropOffsetY = 0;
+  // Reframed at once, even while the level is paused (the phone turned on the
+  // pause dialog).
+  const engine::Vec3 p = transform().Position();
+  transform().SetPosition({p.x, p.y + Lift() - oldLift, p.z});
+  KeepInView();
+  if (darkFrameSprite) {
+    const float scale = viewSize / initSize;
+    darkFrameSprite->size = {darkFrameSize.x * scale, darkFrameSize.y * scale, darkFrameSize.z};
+  }
+}
+
+float FollowPlayer::LowestY() const {
+  return upright ? minYPos - initSize - kTallBelowMap + Cam().orthographicSize : minYPos;
+}
+
+float FollowPlayer::Lift() const { return upright ? viewSize * (1 - 2 * kTallTrackShare) : 0; }
 
 engine::Transform* FollowPlayer::PlayerTrack() const {
   return playerTrack ? &playerTrack->transform() : nullptr;
@@ -73,7 +112,7 @@ bool FollowPlayer::CheckXMargin() const {
 }
 
 bool FollowPlayer::CheckYMargin() const {
-  return std::abs(transform().Position().y - playerTrack->transform().Position().y) > yAllowedOffset;
+  return std::abs(transform().Position().y - Lift() - playerTrack->transform().Position().y) > yAllowedOffset;
 }
 
 void FollowPlayer::UpdatePlayerTrack() {
@@ -95,6 +134,7 @@ void FollowPlayer::UpdatePlayerTrack() {
 
 void FollowPlayer::Update() {
   const float dt = world().time.deltaTime;
+  UpdateShape();
   UpdateZoom(dt);
   if (playerScript && !playerScript->fixedPaused) KeepInView();  // the zoom changes the view's size
   UpdateDarkFrame();
@@ -113,20 +153,34 @@ void FollowPlayer::KeepInView() {
   if (input.ScreenWidth() <= 0 || input.ScreenHeight() <= 0) return;
   const float halfHeight = Cam().orthographicSize;
   const float halfWidth = halfHeight * float(input.ScreenWidth()) / float(input.ScreenHeight());
+  // Upright, the hero keeps its place near the trailing edge however the
+  // tracking lags.
+  const float lowest = LowestY();
   engine::Vec3 p = transform().Position();
   if (playerCenter) {
     const engine::Vec3 hero = playerCenter->transform().Position();
-    const float reachX = std::max(0.0f, std::min(halfWidth - kHeroEdgeMargin, halfWidth * kHeroReachShare));
+    const float reachX = upright ? std::max(0.0f, halfWidth - kTallHeroBehind)
+                                 : std::max(0.0f, std::min(halfWidth - kHeroEdgeMargin, halfWidth * kHeroReachShare));
     const float reachY = std::max(0.0f, halfHeight - kHeroEdgeMargin);
     p.x = std::clamp(p.x, hero.x - reachX, hero.x + reachX);
-    p.y = std::max(std::clamp(p.y, hero.y - reachY, hero.y + reachY), minYPos);
+    p.y = std::max(std::clamp(p.y, hero.y - reachY, hero.y + reachY), lowest);
   }
   if (mapBounds) {
     if (mapBounds->Width() <= 2 * halfWidth) p.x = (mapBounds->left + mapBounds->right) / 2;
     else p.x = std::clamp(p.x, mapBounds->left + halfWidth, mapBounds->right - halfWidth);
-    p.y = std::min(p.y, mapBounds->top - halfHeight);
+    // Upright, the view is so tall that keeping it under the map's top would
+    // crowd the route down into the ground: it shows the open sky instead.
+    if (!upright) p.y = std::min(p.y, mapBounds->top - halfHeight);
   }
   transform().SetPosition(p);
+  if (!upright) return;
+  // The backdrop stands where the wide view would show it around the route,
+  // but never so high that a pit shows where its layers end (they reach
+  // kTallBelowMap below a wide view).
+  float wideY = std::max(p.y - Lift(), minYPos);
+  if (mapBounds) wideY = std::min(wideY, mapBounds->top - initSize);
+  wideY = std::min(wideY, p.y - halfHeight + initSize + kTallBelowMap);
+  Cam().backdropOffsetY = wideY - p.y;
 }
 
 void FollowPlayer::TrackPlayer(float dt) {
@@ -136,27 +190,36 @@ void FollowPlayer::TrackPlayer(float dt) {
   float x = camera.x;
   float y = camera.y;
 
-  const float xMargin = playerScript->playerDirection == Direction::left ? -fixedXMargin : fixedXMargin;
+  // Upright, the lead (half the view, more than the smoothing ever catches up
+  // with) pushes the hero to the trailing edge, where KeepInView holds it; the
+  // vertical tracking works on the framing below the centre.
+  const float lead = upright ? Cam().orthographicSize * ScreenAspect(world().GetInput()) : fixedXMargin;
+  const float xMargin = playerScript->playerDirection == Direction::left ? -lead : lead;
   if (fixedX) x = tracked.x + xMargin;
   else if (CheckXMargin()) x = Lerp(camera.x, tracked.x + xMargin, xSmoothing * dt * catchUp);
 
-  if (fixedY) y = tracked.y + fixedYMargin;
-  else if (CheckYMargin()) y = Lerp(camera.y, tracked.y + fixedYMargin, ySmoothing * dt * catchUp);
+  const float lift = Lift();
+  if (fixedY) y = tracked.y + fixedYMargin + lift;
+  else if (CheckYMargin()) y = Lerp(camera.y - lift, tracked.y + fixedYMargin, ySmoothing * dt * catchUp) + lift;
 
-  y = std::max(y, minYPos);
+  y = std::max(y, LowestY());
   transform().SetPosition({x, y, camera.z});
 }
 
 void FollowPlayer::UpdateZoom(float dt) {
   if (!playerScript) return;
-  const float target = playerScript->cameraZoomed ? initSize - kZoomStep : initSize;
+  // Upright the zoom keeps the wide view's proportion.
+  const float step = upright ? kZoomStep * viewSize / initSize : kZoomStep;
+  const float target = playerScript->cameraZoomed ? viewSize - step : viewSize;
   Cam().orthographicSize = Lerp(Cam().orthographicSize, target, xSmoothing * dt);
 }
 
 void FollowPlayer::UpdateDarkFrame() {
   if (!darkFrameEnabled || !darkFrameSprite || !playerTrack) return;
   const float trackedY = playerTrack->transform().Position().y;
-  darkFrameSprite->SetEnabled(trackedY <= transform().Position().y - kDarkFrameDrop);
+  // The drop is measured from the bottom edge as on the wide view.
+  const float drop = upright ? kDarkFrameDrop + viewSize - initSize : kDarkFrameDrop;
+  darkFrameSprite->SetEnabled(trackedY <= transform().Position().y - drop);
 }
 
 }  // namespace game

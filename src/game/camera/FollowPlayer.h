@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "engine/core/ObjectRef.h"
+#include "engine/core/Vec3.h"
 #include "game/camera/MapBounds.h"
 #include "game/core/Base.h"
 
@@ -34,6 +35,16 @@ class FollowPlayer : public Base {
   static constexpr float kDarkFrameDrop = 10;    // units below the camera that show the dark frame
   static constexpr float kHeroEdgeMargin = 1.5f;  // units the hero's centre stays inside the view's edges
   static constexpr float kHeroReachShare = 0.5f;  // and at most this share of the half width off the centre
+  // On a screen taller than wide (a phone held upright) the view is sized by
+  // its width: the hero, kept kTallHeroBehind from the trailing edge, sees the
+  // rest ahead (20 units, a second at full run), at 30 pixels a unit on a
+  // 720-pixel-wide phone. The followed point sits kTallTrackShare of the
+  // height above the bottom edge, so the route fills the lower part and the
+  // interface's bar sits over the sky.
+  static constexpr float kTallViewWidth = 24;    // units across an upright view
+  static constexpr float kTallHeroBehind = 4;    // units from the trailing edge to the hero's centre
+  static constexpr float kTallTrackShare = 0.3f;  // share of the upright view's height below the followed point
+  static constexpr float kTallBelowMap = 2;      // units the upright view may reach below the wide view's lowest
 
   // --- scene data ---
   engine::ObjectRef darkFrame;
@@ -66,8 +77,21 @@ class FollowPlayer : public Base {
   // (the look-ahead shrinks on a narrow screen), and the view stays inside the
   // map's left, right and top edges (a map narrower than the view is centred).
   void KeepInView();
+  // Follows the screen's shape: on a turn between wide and upright (or a
+  // resize while upright) the view takes its size for the new shape at once,
+  // keeping the zoom it was in.
+  void UpdateShape();
+  bool Upright() const { return upright; }
+  // Units the view's centre stands above the framing the tracking works on:
+  // 0 on a wide screen.
+  float Lift() const;
+  // The lowest the view's centre goes: minYPos on a wide screen; upright, the
+  // view's bottom edge goes kTallBelowMap below the wide view's lowest, about
+  // as far as the backdrop's layers reach, so a pit never shows their end.
+  float LowestY() const;
 
   float InitSizeValue() const { return initSize; }
+  float ViewSize() const { return viewSize; }  // the unzoomed size for this shape
   engine::Transform* PlayerTrack() const;
 
  private:
@@ -80,6 +104,9 @@ class FollowPlayer : public Base {
   engine::Ref<engine::Camera> camera;
   std::optional<MapBounds> mapBounds;
   float initSize = kDefaultSize;
+  float viewSize = kDefaultSize;
+  bool upright = false;
+  engine::Vec3 darkFrameSize{};  // as authored, for the wide view
 };
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/VirtualClock.h"
 #include "engine/core/World.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/ParallaxSprite.h"
 
 using namespace engine;
@@ -29,4 +33,53 @@ TEST(ParallaxSprite, ScrollsAtItsOwnRateAndCoversTheView) {
     // Up: half of the camera's climb above the reference, so it sinks on the screen at half the rate.
     EXPECT_NEAR(p.y, camera.y - 2 - (camera.y - 10) * 0.5f, 1e-4) << camera.y;
   }
+}
+
+namespace {
+
+// Keeps the sprites drawn through one view.
+struct ViewSprites : DrawContext {
+  CameraView view;
+  std::vector<SpriteDraw> sprites;
+  explicit ViewSprites(CameraView v) : view(v) {}
+  void Sprite(const SpriteDraw& sprite) override { sprites.push_back(sprite); }
+  void Text(const TextDraw&) override {}
+  void Line(Vec3, Vec3, Color) override {}
+  const CameraView& View() const override { return view; }
+};
+
+}  // namespace
+
+// A sky stretched over a wide view exactly as before; over an upright view it
+// keeps its shape and spills over the sides rather than stretching 4 times up.
+// The bands stand where the camera's backdrop offset says the view's centre is.
+TEST(ParallaxSprite, AnUprightViewKeepsTheSkysShapeAndMovesTheBandsByTheBackdropOffset) {
+  VirtualClock clock;
+  ComponentRegistry registry;
+  World world{Services{.clock = &clock}, ProjectSettings{}, registry};
+  ParallaxSprite& sky = world.CreateObject("Sky").AddComponent<ParallaxSprite>();
+  sky.sprite = "backgrounds/Sky";
+  sky.cover = true;
+  ParallaxSprite& hills = world.CreateObject("Hills").AddComponent<ParallaxSprite>();
+  hills.sprite = "backgrounds/Hills";
+  hills.size = {32, 14, 0};
+  hills.offset = {0, -5, 0};
+
+  ViewSprites wide({{3, 10, -10}, 10, 1280, 720});
+  sky.Draw(wide);
+  ASSERT_EQ(wide.sprites.size(), 1u);
+  EXPECT_EQ(wide.sprites[0].width, wide.view.HalfWidth() * 2);
+  EXPECT_EQ(wide.sprites[0].height, 20);
+
+  ViewSprites upright({{3, 10, -10}, 26, 720, 1560});
+  sky.Draw(upright);
+  ASSERT_EQ(upright.sprites.size(), 1u);
+  EXPECT_EQ(upright.sprites[0].height, 52);
+  EXPECT_NEAR(upright.sprites[0].width / upright.sprites[0].height, 16.0f / 9, 1e-4);
+  EXPECT_GE(upright.sprites[0].width, upright.view.HalfWidth() * 2);
+
+  ViewSprites lifted({{3, 24, -10}, 26, 720, 1560, -14});
+  hills.Draw(lifted);
+  ASSERT_FALSE(lifted.sprites.empty());
+  EXPECT_NEAR(lifted.sprites[0].position.y, hills.Place({3, 10, 0}, lifted.view.HalfWidth()).y, 1e-4);
 }

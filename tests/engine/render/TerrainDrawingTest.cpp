@@ -80,12 +80,14 @@ struct TerrainDrawing : ::testing::Test {
   SdlRenderBackend backend{900, 270, resources};
   World world{Services{.clock = &clock, .renderer = &backend}, ProjectSettings{}, registry};
   TerrainRenderer* ground = nullptr;
+  Transform* view = nullptr;
   static constexpr Color kSky{0.5f, 0.5f, 0.5f, 1};
   static constexpr float kShift = 0.37f;  // the camera stands between pixels, as it mostly does
 
   TerrainDrawing() {
     GameObject& camera = world.CreateObject("Camera");
     camera.transform().SetPosition({10 + kShift, 3, -10});
+    view = &camera.transform();
     Camera& c = camera.AddComponent<Camera>();
     c.orthographicSize = 3;
     c.backgroundColor = kSky;
@@ -140,6 +142,20 @@ TEST_F(TerrainDrawing, GroundIsOneShapeWithItsSurfaceOutlineAndNoSeams) {
   // The block's wall rises from the floor with one outline; the floor's band runs up to it.
   EXPECT_TRUE(Near(Darkest(image, 18, 3), style.outline));
   EXPECT_TRUE(Near(At(image, 19, 1.78f), style.surface));
+}
+
+// A wide level view never shows below the map, and nothing is made there; a
+// tall view over a low map does, and the floor goes on under the grid's bottom
+// edge with no outline or seam along it.
+TEST_F(TerrainDrawing, BelowTheGridTheFloorGoesOnOnlyWhileTheViewReachesThere) {
+  Draw();
+  ASSERT_FALSE(ground->DepthChunks().empty());
+  for (const TerrainRenderer::Chunk& chunk : ground->DepthChunks())
+    EXPECT_EQ(backend.SpriteTextureSize(chunk.name).width, 0) << "made while the view stands on the grid's edge";
+  view->SetPosition({10 + kShift, 1, -10});  // the view's bottom 2 units below the grid's
+  const PixelImage image = Draw();
+  for (Vec3 p : {Vec3{6, -1, 0}, Vec3{16.5f, -1.5f, 0}, Vec3{6, -0.03f, 0}, Vec3{6, 0.03f, 0}, Vec3{8, -1, 0}})
+    EXPECT_TRUE(Near(At(image, p.x, p.y + 2), ground->Style().fill)) << "at " << p.x << ", " << p.y;
 }
 
 TEST_F(TerrainDrawing, AChangedStyleRedrawsTheChunksUnderNewNames) {

@@ -118,7 +118,7 @@ class FollowPlayerSize : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(FollowPlayerSize, StartsWiderOnScreensWiderThanSixInches) {
   const ScreenCase c = GetParam();
   HeroLevel level;
-  level.input.SetScreen(c.widthPixels, 720, c.dpi);
+  level.input.SetScreen(c.widthPixels, std::min(c.widthPixels, 720), c.dpi);  // wide: an upright screen is sized by its shape
   level.Start();
   auto* follow = level.world.FindWithTag("MainCamera")->GetComponent<game::FollowPlayer>();
   EXPECT_FLOAT_EQ(follow->InitSizeValue(), c.size);
@@ -138,8 +138,10 @@ struct ScreenShape {
 class FollowPlayerEdges : public ::testing::TestWithParam<ScreenShape> {};
 
 // A run through the test level (112 x 20 units) from its left edge over the
-// pit and the two-high wall: the view never shows past the map's left, right or top edge,
-// and the hero stays in it, on wide and tall screens alike.
+// pit and the two-high wall: the view never shows past the map's left, right or top edge
+// (upright, where the view is taller than the map, not past its left or right
+// edge, nor more than 2 units below its bottom), and the hero stays in it, on
+// wide and tall screens alike.
 TEST_P(FollowPlayerEdges, TheViewStaysInsideTheMapAndKeepsTheHeroInIt) {
   const ScreenShape shape = GetParam();
   HeroLevel level;
@@ -162,7 +164,8 @@ TEST_P(FollowPlayerEdges, TheViewStaysInsideTheMapAndKeepsTheHeroInIt) {
     const float halfWidth = halfHeight * float(shape.width) / float(shape.height);
     ASSERT_GE(at.x - halfWidth, -1e-3f) << "past the left edge at frame " << frame;
     ASSERT_LE(at.x + halfWidth, 112 + 1e-3f) << "past the right edge at frame " << frame;
-    ASSERT_LE(at.y + halfHeight, 20 + 1e-3f) << "past the top edge at frame " << frame;
+    if (shape.height > shape.width) ASSERT_GE(at.y - halfHeight, -2 - 1e-3f) << "below the ground at frame " << frame;
+    else ASSERT_LE(at.y + halfHeight, 20 + 1e-3f) << "past the top edge at frame " << frame;
     const engine::Vec3 hero = level.Position();
     ASSERT_LT(std::abs(hero.x - at.x), halfWidth - 1) << "the hero out of view at frame " << frame;
     ASSERT_LT(std::abs(hero.y - at.y), halfHeight - 1) << "the hero out of view at frame " << frame;
@@ -175,5 +178,96 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FollowPlayerEdges,
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+}  // namespace
+
+namespace {
+
+constexpr float kAheadOnScreen = 20 - 1 / 3.0f - 1e-3f;
+
+struct UprightCase {
+  int width, height;
+};
+
+class FollowPlayerUpright : public ::testing::TestWithParam<UprightCase> {};
+
+engine::Camera& MainCamera(HeroLevel& level) {
+  return *level.world.FindWithTag("MainCamera")->GetComponent<engine::Camera>();
+}
+
+// Running right along the test level's first floor (x 14..28, before the pit):
+// on a phone held upright the view is 24 units across, the hero 4 from its
+// left edge and 20 ahead of it (a second at full run; the camera moves before
+// the physics step, so the hero is drawn up to one step, 1/3 unit, further on),
+// the route in the lower part of the view, and the view's bottom at most 2
+// units below the map's.
+TEST_P(FollowPlayerUpright, TheHeroSeesASecondAheadFromNearTheLeftEdge) {
+  const UprightCase shape = GetParam();
+  HeroLevel level;
+  level.input.SetScreen(shape.width, shape.height, 96);
+  level.Start();
+  engine::Camera& camera = MainCamera(level);
+  auto* follow = camera.gameObject().GetComponent<game::FollowPlayer>();
+  int checked = 0;
+  for (int frame = 0; frame < 60 * 3 && level.Position().x < 28; ++frame) {
+    level.Frames(1);
+    const engine::Vec3 hero = level.Position(), at = camera.transform().Position();
+    const float halfHeight = camera.orthographicSize;
+    const float halfWidth = halfHeight * float(shape.width) / float(shape.height);
+    ASSERT_GE(at.y - halfHeight, -2 - 1e-3f) << "below the ground at frame " << frame;
+    if (level.StateNow() != State::run || hero.x < 14) continue;
+    ++checked;
+    EXPECT_NEAR(2 * halfWidth, game::FollowPlayer::kTallViewWidth, 1e-3f);
+    EXPECT_GE(at.x + halfWidth - hero.x, kAheadOnScreen) << "frame " << frame;
+    EXPECT_GE(hero.x - (at.x - halfWidth), game::FollowPlayer::kTallHeroBehind - 1e-3f) << "frame " << frame;
+    EXPECT_LT((hero.y - (at.y - halfHeight)) / (2 * halfHeight), 0.35f) << "frame " << frame;
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_TRUE(follow->Upright());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, FollowPlayerUpright,
+                         ::testing::Values(UprightCase{720, 1560}, UprightCase{1080, 1920}, UprightCase{1080, 2400}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// Turning the phone during a run reframes at once, both ways; back on the wide
+// screen the camera is the wide one exactly: its size, no backdrop offset, the
+// dark frame as authored, and the tracking as before the turn.
+TEST(FollowPlayer, TurnsBetweenWideAndUprightLiveAndComesBackToTheWideFraming) {
+  HeroLevel level;
+  level.Start();
+  engine::Camera& camera = MainCamera(level);
+  auto* follow = camera.gameObject().GetComponent<game::FollowPlayer>();
+  const float wideSize = camera.orthographicSize;
+  ASSERT_EQ(wideSize, follow->InitSizeValue());
+  level.Frames(40);
+  level.input.SetScreen(720, 1560, 96);
+  level.Frames(1);
+  EXPECT_TRUE(follow->Upright());
+  EXPECT_NEAR(camera.orthographicSize * 2 * 720 / 1560, game::FollowPlayer::kTallViewWidth, 1e-3f);
+  EXPECT_LT(camera.backdropOffsetY, 0);
+  level.Frames(30);
+  const engine::Vec3 hero = level.Position(), at = camera.transform().Position();
+  EXPECT_GE(at.x + camera.orthographicSize * 720 / 1560 - hero.x, kAheadOnScreen);
+
+  level.input.SetScreen(1280, 720, 96);
+  level.Frames(1);
+  EXPECT_FALSE(follow->Upright());
+  EXPECT_EQ(camera.orthographicSize, wideSize);
+  EXPECT_EQ(camera.backdropOffsetY, 0);
+  EXPECT_EQ(follow->Lift(), 0);
+  // The wide tracking: after a moment's catching up the camera leads the
+  // running hero as on a screen that was never turned.
+  HeroLevel wide;
+  wide.Start();
+  level.Frames(60);
+  wide.Frames(40 + 1 + 30 + 1 + 60);
+  ASSERT_NEAR(level.Position().x, wide.Position().x, 1e-3f);
+  EXPECT_NEAR(camera.transform().Position().x - level.Position().x,
+              MainCamera(wide).transform().Position().x - wide.Position().x, 0.05f);
+  EXPECT_NEAR(camera.transform().Position().y, MainCamera(wide).transform().Position().y, 0.05f);
+}
 
 }  // namespace
