@@ -75,7 +75,8 @@ class FollowPlayer : public Base {
   void TrackPlayer(float dt);
   // After the tracking: the hero stays in view whatever the screen's shape
   // (the look-ahead shrinks on a narrow screen), and the view stays inside the
-  // map's left, right and top edges (a map narrower than the view is centred).
+  // map's left, right and top edges (a map narrower than the view is centred;
+  // upright, the view shows the sky above the top instead).
   void KeepInView();
   // Follows the screen's shape: on a turn between wide and upright (or a
   // resize while upright) the view takes its size for the new shape at once,
