@@ -106,7 +106,7 @@ void BM_HeroJumpingAmongEnemies(benchmark::State& state) {
   level.world.Frame();
   for (int i = 0; i < 30; ++i) level.world.Frame();
   level.hero->SetState(game::Base::PlayerState::jump, true);
-  level.hero->jumpEndTime = 1e9f;  // keep boosting: the longest frame
+  level.hero->jumpEndTime.Set(1e9f);  // keep boosting: the longest frame
   for (auto _ : state) {
     level.HeroFrame();
     level.hero->IncreaseJump();

@@ -9,6 +9,7 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "game/camera/MapBounds.h"
+#include "game/core/Deadline.h"
 #include "game/core/LevelHero.h"
 
 namespace engine {
@@ -40,9 +41,11 @@ class PlayerPhysicsManager;
 // them to the object's own reaction (LevelObject::OnHeroTrigger, OnHeroCollision):
 // what a bumper, a key or an enemy does to the hero lives in its class.
 //
-// Every state change goes through SetState, which checks the transition table
-// (CanSetState) unless forced, runs the new state's entry step and then the
-// common follow-ups (gravity, collider, enemy target, debug line). The hero's
+// Every state change goes through SetState, which checks the state table
+// (CanSetState) unless forced, runs the old state's exit and the new state's
+// entry step and then the common follow-ups (gravity, collider, debug line).
+// The state table (Row) holds each state's entry, per-frame step and exit, the
+// states it may change to, its animation and its collider. The hero's
 // gravity is the physics world's gravity (UpdateGravity): every body of the
 // level falls with it.
 //
@@ -95,7 +98,7 @@ class PlayerManager : public LevelHero {
   static constexpr float jumpBoostHorizShare = 0.1f; // share of the boost pushing forward
   static constexpr float teleportVelocityKeep = 0.5f;
   static constexpr float fallOutDepth = 1;           // units under the map's bottom edge at which a fall kills
-  static constexpr float deadlineTolerance = 1e-3f;  // seconds; well under a frame at any frame rate
+  static constexpr float deadlineTolerance = Deadline::tolerance;
   static constexpr int hitParticleCount = 10;
   static constexpr float appearParticlesDuration = 0.1f;
   static constexpr float noEnemyDistance = 999999;
@@ -135,11 +138,11 @@ class PlayerManager : public LevelHero {
   engine::ObjectRef teleportTarget;
   float teleportEndTime = 0;
   float runPreHeight = 0, runPreLeft = 0;      // 0 = no sample
-  float slideStartTime = 0;                    // 0 = not armed
+  Deadline slideStartTime;                     // going downhill long enough: slide
   float slidePreHeight = 0, slidePreLeft = 0;  // 0 = no sample
   engine::Vec3 rollVelocity;
   bool rollSlowed = false;  // the roll has ended and its per-frame step has slowed it down
-  float rollEndTime = 0, jumpEndTime = 0, jumpWaitEndTime = 0, bumpWaitEndTime = 0, throwWaitEndTime = 0;
+  Deadline rollEndTime, jumpEndTime, jumpWaitEndTime, bumpWaitEndTime, throwWaitEndTime;
   float jumpForceDecreasing = 0;
   PlayerState jumpIncreasedState = PlayerState::appear;  // appear = the boost belongs to no state yet
   // The held-jump boost: since when, how many seconds it has been held so far,
@@ -155,9 +158,9 @@ class PlayerManager : public LevelHero {
   bool cameraZoomed = false;
   int lifes = 1;
   OnOff playerHarm = OnOff::on;
-  float harmEndTime = 0;   // 0 = not harmed
-  float harmSpriteEnd = 0;
-  float dieEndTime = 0;
+  Deadline harmEndTime;  // not armed: not harmed
+  Deadline harmSpriteEnd;
+  Deadline dieEndTime;
   bool recordingStoppedOnDeath = false;
   bool startRecording = false, stopRecording = false;
   engine::Vec3 startPosition;
@@ -272,6 +275,21 @@ class PlayerManager : public LevelHero {
   static bool TableAllows(PlayerState from, PlayerState to);
 
  private:
+  // One state: its entry, per-frame and exit steps (each may be none; the exit
+  // runs when the hero leaves it for another state, before the new one's entry),
+  // the states it may change to unforced (a bit per state), its animator states
+  // facing right and left, and its collider ('B' box, 'C' sphere, 0 left as it is).
+  struct StateRow {
+    void (PlayerManager::*enter)();
+    void (PlayerManager::*step)();
+    void (PlayerManager::*exit)(PlayerState next);
+    unsigned allowed;
+    const char* animationRight;
+    const char* animationLeft;
+    char collider;
+  };
+  static const StateRow& Row(PlayerState state);
+
   using TriggerHandler = void (PlayerManager::*)(CollisionType, engine::Collider&);
   using BodyHandler = void (PlayerManager::*)(CollisionType, const engine::Contact&);
 
@@ -282,7 +300,7 @@ class PlayerManager : public LevelHero {
   void LogCollision(const std::string& tag) const;
   static TriggerHandler TriggerHandlerFor(std::string_view tag);
 
-  // Entry steps.
+  // Entry, exit and per-frame steps (the state table, Row).
   void EnterRun();
   void EnterJump();
   void EnterFall();
@@ -293,7 +311,9 @@ class PlayerManager : public LevelHero {
   void EnterWall();
   void EnterTeleport();
   void EnterDie();
-  // Per-frame steps.
+  void ExitRun(PlayerState next);
+  void ExitJump(PlayerState next);
+  void ExitWall(PlayerState next);
   void UpdateRun();
   void UpdateJump();
   void UpdateRoll();
@@ -310,11 +330,10 @@ class PlayerManager : public LevelHero {
   void ClearJumpBoost();
 
   bool Paused() const;
-  // Whether `time` has come to `deadline`. Durations are whole frames (a roll
-  // is 12 at 60 fps), so a deadline falls on a frame's time; the clock's
-  // rounding, which grows with the time since start (after a long pause, say),
-  // must not move it to the next frame.
-  bool Reached(float deadline) const;
+  // Whether `time` has come to `deadline`.
+  bool Reached(const Deadline& deadline) const { return deadline.Reached(time); }
+  // The hero's nine deadlines, listed once (cleared, shifted together).
+  static const std::array<Deadline PlayerManager::*, 9>& Deadlines();
   float FrameTime() const;
   void PlaySound(const char* sound);        // on the hero's audio source, queue reset
   void PlaySoundNoSource(const char* sound);

@@ -51,7 +51,7 @@ TEST(PlayerContacts, AVerticalBumperLaunchesThreeTimesHigher) {
   EXPECT_NEAR(level.Velocity().y, 3 * game::PlayerManager::jumpImpulseUp / 10, 0.1f);  // the prefab's mass is 10
   EXPECT_NEAR(level.Velocity().x, game::PlayerManager::jumpImpulseHoriz / 10, 0.1f);
   EXPECT_GT(bumper.BumpEndTime(), 0.0f);
-  EXPECT_FLOAT_EQ(level.hero->bumpWaitEndTime, level.hero->time + game::PlayerManager::bumpWaitDuration);
+  EXPECT_FLOAT_EQ(level.hero->bumpWaitEndTime.At(), level.hero->time + game::PlayerManager::bumpWaitDuration);
 }
 
 TEST(PlayerContacts, AHorizontalBumperTurnsTheHeroAndThrowsItBack) {
@@ -76,7 +76,7 @@ TEST(PlayerContacts, AThrowerTurnsTheHeroItsWayAndAHoldGivesNoBoost) {
   EXPECT_EQ(level.hero->playerDirection, Direction::left);
   EXPECT_NEAR(level.Velocity().x, -3 * game::PlayerManager::jumpImpulseHoriz / 10, 0.1f);
   EXPECT_NEAR(level.Velocity().y, game::PlayerManager::jumpImpulseUp / 3 / 10, 0.1f);
-  EXPECT_FLOAT_EQ(level.hero->throwWaitEndTime, level.hero->time + game::PlayerManager::throwWaitDuration);
+  EXPECT_FLOAT_EQ(level.hero->throwWaitEndTime.At(), level.hero->time + game::PlayerManager::throwWaitDuration);
   level.Frames(5);
   EXPECT_TRUE(level.controls->TouchDown());
   EXPECT_FLOAT_EQ(level.hero->jumpForceDecreasing, game::PlayerManager::jumpForce);  // held, yet no boost

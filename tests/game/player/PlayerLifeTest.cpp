@@ -172,11 +172,11 @@ TEST(PlayerLife, APauseOfNoLengthClearsEveryDeadline) {
   HeroLevel level("milky");
   level.StartRunning();
   level.hero->Hit(1, false);
-  ASSERT_NE(level.hero->harmEndTime, 0.0f);
+  ASSERT_TRUE(level.hero->harmEndTime.Armed());
   level.gameManager->SetPause(true, false, false);
   level.gameManager->SetPause(false, false, false);
-  EXPECT_EQ(level.hero->harmEndTime, 0.0f);
-  EXPECT_EQ(level.hero->harmSpriteEnd, 0.0f);
+  EXPECT_FALSE(level.hero->harmEndTime.Armed());
+  EXPECT_FALSE(level.hero->harmSpriteEnd.Armed());
   level.Frames(200);
   EXPECT_EQ(level.hero->playerHarm, game::Base::OnOff::off);  // until the next reset
 }

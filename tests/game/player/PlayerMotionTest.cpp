@@ -41,7 +41,7 @@ TEST(PlayerMotion, HoldingBoostsOnlyForHalfASecondFromTheTakeOff) {
   level.Hold(120);
   level.Frames(1);
   const float takeOff = level.hero->time;
-  EXPECT_FLOAT_EQ(level.hero->jumpEndTime, takeOff + game::PlayerManager::jumpDuration);
+  EXPECT_FLOAT_EQ(level.hero->jumpEndTime.At(), takeOff + game::PlayerManager::jumpDuration);
   level.Frames(20);
   const float boosting = level.hero->jumpForceDecreasing;
   EXPECT_LT(boosting, game::PlayerManager::jumpForce);
@@ -132,8 +132,8 @@ TEST(PlayerMotion, SlidesOnceItHasGoneDownhillForTheSlideDelay) {
   float armedAt = 0;
   bool slid = level.RunUntil(
       [&] {
-        if (level.StateNow() == State::run && level.hero->slideStartTime != 0 && armedAt == 0)
-          armedAt = level.hero->slideStartTime - game::PlayerManager::slideCheckTime;
+        if (level.StateNow() == State::run && level.hero->slideStartTime.Armed() && armedAt == 0)
+          armedAt = level.hero->slideStartTime.At() - game::PlayerManager::slideCheckTime;
         return level.StateNow() == State::slide;
       },
       240);
@@ -141,7 +141,7 @@ TEST(PlayerMotion, SlidesOnceItHasGoneDownhillForTheSlideDelay) {
   EXPECT_GT(armedAt, 0.0f);
   EXPECT_GE(level.hero->time + 1e-4f, armedAt + game::PlayerManager::slideCheckTime);
   EXPECT_FLOAT_EQ(level.world.Physics().Gravity().y, game::PlayerManager::gravitySlide);
-  EXPECT_EQ(level.hero->slideStartTime, 0.0f);
+  EXPECT_FALSE(level.hero->slideStartTime.Armed());
   EXPECT_GT(level.Position().x, 60.0f);
   EXPECT_LT(level.Position().x, 72.0f);
 }
@@ -151,7 +151,7 @@ TEST(PlayerMotion, RunningOnFlatGroundNeverArmsTheSlide) {
   level.StartRunning();
   for (int i = 0; i < 60; ++i) {
     level.Frames(1);
-    ASSERT_EQ(level.hero->slideStartTime, 0.0f);
+    ASSERT_FALSE(level.hero->slideStartTime.Armed());
   }
 }
 
