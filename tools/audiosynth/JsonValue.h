@@ -7,7 +7,7 @@
 
 namespace audiosynth {
 
-// A parsed JSON value for the recipe files. Every value remembers the file and its
+// A JSON value of the recipe files, read with nlohmann-json. Every value remembers the file and its
 // place in it ("layers[2].wave"), so that a wrong recipe is reported in one line that
 // says where to look.
 class JsonValue {
@@ -45,7 +45,7 @@ class JsonValue {
   std::string Where() const;
 
  private:
-  friend class JsonParser;
+  friend class JsonValueBuilder;
   Kind kind = Kind::Null;
   bool boolean = false;
   double number = 0.0;
