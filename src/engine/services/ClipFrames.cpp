@@ -73,6 +73,13 @@ size_t ClipFrames::CountFrom(double seconds) const {
   return n;
 }
 
+std::vector<double> ClipFrames::TimesFrom(double seconds) const {
+  std::vector<double> times;
+  for (const Frame& f : frames_)
+    if (f.seconds >= seconds) times.push_back(f.seconds);
+  return times;
+}
+
 void ClipFrames::Read(double seconds,
                       const std::function<void(std::span<const std::uint8_t>, double)>& frame) const {
   std::unique_ptr<ZSTD_DCtx, DCtxDeleter> d(ZSTD_createDCtx());

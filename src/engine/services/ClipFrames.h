@@ -28,6 +28,8 @@ class ClipFrames {
   void DropBefore(double seconds);
   // How many frames there are from `seconds` on.
   size_t CountFrom(double seconds) const;
+  // The times of the frames from `seconds` on, oldest first.
+  std::vector<double> TimesFrom(double seconds) const;
   // Each frame from `seconds` on, oldest first: its bytes (valid during the
   // call) and time. Throws std::runtime_error when a frame does not decode.
   void Read(double seconds, const std::function<void(std::span<const std::uint8_t>, double)>& frame) const;

@@ -14,6 +14,9 @@ namespace engine {
 namespace {
 
 // giflib's palettes hold a power of two colours.
+// Frames that choose a clip's palette: enough to see every scene it shows.
+constexpr size_t kSampledFrames = 24;
+
 int PaletteBits(size_t colors) {
   int bits = 1;
   while ((size_t(1) << bits) < colors) ++bits;
@@ -63,11 +66,27 @@ class GifWriter {
 
 std::vector<std::uint8_t> GifEncoder::Encode(int width, int height, std::span<const Frame> frames,
                                              std::string_view comment) {
+  return Encode(width, height, frames.size(), [&](const FrameVisitor& visit) {
+    for (const Frame& frame : frames) visit(frame);
+  }, comment);
+}
+
+std::vector<std::uint8_t> GifEncoder::Encode(int width, int height, size_t frameCount, const FrameSource& frames,
+                                             std::string_view comment) {
   if (width <= 0 || height <= 0 || width > 0xffff || height > 0xffff)
     throw std::invalid_argument("GIF: picture size out of range");
-  std::vector<std::span<const std::uint8_t>> pictures;
-  for (const Frame& frame : frames) pictures.push_back(frame.rgb);
-  const ColorPalette palette = pictures.empty() ? ColorPalette{} : ColorPalette::Build(width, height, pictures);
+  ColorPalette palette(width, height);
+  if (frameCount > 0) {
+    // A clip's colours change little from frame to frame: a sample of its
+    // frames (the first and the last among them) chooses the palette.
+    const size_t step = std::max<size_t>(1, frameCount / kSampledFrames);
+    size_t index = 0;
+    frames([&](const Frame& frame) {
+      if (index % step == 0 || index + 1 == frameCount) palette.Count(frame.rgb);
+      ++index;
+    });
+    palette.Choose();
+  }
 
   std::vector<GifColorType> colors;
   for (const auto& c : palette.Colors()) colors.push_back({c[0], c[1], c[2]});
@@ -91,7 +110,11 @@ std::vector<std::uint8_t> GifEncoder::Encode(int width, int height, std::span<co
   gif.Check(EGifPutExtensionTrailer(gif.get()));
   if (!comment.empty()) gif.Check(EGifPutComment(gif.get(), std::string(comment).c_str()));
 
-  for (const Frame& frame : frames) {
+  if (frameCount == 0) {
+    gif.Close();
+    return out;
+  }
+  frames([&](const Frame& frame) {
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.DelayTime = std::clamp(frame.delayCentiseconds, 0, 0xffff);
@@ -104,7 +127,7 @@ std::vector<std::uint8_t> GifEncoder::Encode(int width, int height, std::span<co
     gif.Check(EGifPutImageDesc(gif.get(), 0, 0, width, height, false, nullptr));
     for (int y = 0; y < height; ++y)
       gif.Check(EGifPutLine(gif.get(), indices.data() + size_t(y) * size_t(width), width));
-  }
+  });
   gif.Close();
   return out;
 }

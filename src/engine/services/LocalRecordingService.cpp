@@ -294,23 +294,26 @@ LocalRecordingService::SaveResult LocalRecordingService::Save(const Clip& clip, 
   SaveResult result;
   result.file = file;
   try {
-    std::vector<std::vector<std::uint8_t>> pictures;
-    std::vector<double> times;
-    clip.frames.Read(clip.keepFrom, [&](std::span<const std::uint8_t> packed, double seconds) {
-      Unpack(packed, pictures.emplace_back());
-      times.push_back(seconds);
-    });
-    std::vector<GifEncoder::Frame> frames;
-    frames.reserve(pictures.size());
     // Delays from the recorded times, rounded so that their sum keeps time.
+    const std::vector<double> times = clip.frames.TimesFrom(clip.keepFrom);
     const double typical = times.size() > 1 ? (times.back() - times.front()) / double(times.size() - 1) : 0.05;
-    for (size_t i = 0; i < pictures.size(); ++i) {
-      const double start = times[i];
-      const double end = i + 1 < times.size() ? times[i + 1] : start + typical;
-      const int delay = int(std::lround(end * 100) - std::lround(start * 100));
-      frames.push_back({pictures[i], std::max(kMinDelayCentiseconds, delay)});
+    std::vector<int> delays;
+    for (size_t i = 0; i < times.size(); ++i) {
+      const double end = i + 1 < times.size() ? times[i + 1] : times[i] + typical;
+      delays.push_back(std::max(kMinDelayCentiseconds, int(std::lround(end * 100) - std::lround(times[i] * 100))));
     }
-    const std::vector<std::uint8_t> gif = GifEncoder::Encode(clip.width, clip.height, frames, comment);
+    // One frame unpacked at a time: the encoder reads the clip twice.
+    std::vector<std::uint8_t> picture;
+    const std::vector<std::uint8_t> gif = GifEncoder::Encode(
+        clip.width, clip.height, times.size(),
+        [&](const GifEncoder::FrameVisitor& visit) {
+          size_t index = 0;
+          clip.frames.Read(clip.keepFrom, [&](std::span<const std::uint8_t> packed, double) {
+            Unpack(packed, picture);
+            visit({picture, delays[std::min(index++, delays.size() - 1)]});
+          });
+        },
+        comment);
 
     std::filesystem::create_directories(file.parent_path());
     // Written aside and renamed, so the folder never shows half a clip.
