@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS  ?=
 LEVELS ?=
 
-.PHONY: run test build setup bench clean levels install package sanitize fuzz
+.PHONY: run test build setup bench clean levels install package sanitize fuzz web web-serve web-test
 
 setup:
 	@scripts/setup.sh
@@ -47,6 +47,23 @@ fuzz: setup
 
 clean:
 	rm -rf $(BUILD)
+
+# The game as a web page in build-web/ (index.html, .js, .wasm, .data), built with Debian's
+# emscripten; the libraries come from Debian's source packages, built once into a cache
+# (scripts/web-deps.sh). The sounds are the desktop build's clips.
+WEB ?= build-web
+WEB_PORT ?= 8080
+web: build
+	@scripts/web-setup.sh
+	@JOBS=$(JOBS) scripts/web-build.sh $(BUILD) $(WEB)
+
+# Serves the page on http://localhost:$(WEB_PORT)/ (only on this machine).
+web-serve: web
+	@/usr/bin/python3 web/serve.py $(WEB) $(WEB_PORT)
+
+# Headless Chromium plays the page: splash, main menu, level 1 and its solution, progress kept.
+web-test: web
+	@/usr/bin/python3 tests/web/web_test.py $(WEB)
 
 # Installs into PREFIX (default /usr/local); DESTDIR stages it as packagers expect.
 PREFIX ?= /usr/local

@@ -48,6 +48,11 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
 #include "game/services/DisplaySettings.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserTab.h"
+#include "engine/platform/web/ClipDownload.h"
+#include "engine/platform/web/WebPage.h"
+#endif
 
 namespace app {
 
@@ -63,6 +68,12 @@ constexpr std::uint64_t kUndecidedLevelFrames = 7200;
 constexpr const char* kServicesFileName = "services.sqlite3";
 constexpr const char* kWindowTitle = "Nubbo";
 constexpr const char* kClipFileNamePattern = "nubbo-level{level_num}-score{score}-{time}.gif";
+#ifdef __EMSCRIPTEN__
+// A page has no user account and no pictures folder: clips and shared pictures are made in
+// the page's memory, and clips are offered as downloads.
+constexpr const char* kWebPlayerName = "Player";
+constexpr const char* kWebPicturesFolder = "/pictures";
+#endif
 
 // The level's heads-up display as a player reads it, when the scene has one.
 std::string HudLine(const engine::World& world) {
@@ -127,6 +138,7 @@ int Runner::RunChecked() {
   engine::InputSource* scripted = route ? static_cast<engine::InputSource*>(&*route) : byFrame;
   // Platform services: the desktop's own windowed, scriptable ones headless.
   std::unique_ptr<engine::WebBrowser> browser;
+  std::unique_ptr<engine::WebBrowser> clipViewer;  // where one differs from the browser
   std::unique_ptr<engine::GameServices> gameServices;
   engine::LocalGameServices* localGameServices = nullptr;
   std::unique_ptr<engine::RecordingService> recordingService;
@@ -168,11 +180,19 @@ int Runner::RunChecked() {
     audio = std::make_unique<engine::SdlAudioBackend>(resources);
     if (byFrame) byFrame->SetScreen(window->OutputWidth(), window->OutputHeight(), window->Dpi());
 
+#ifdef __EMSCRIPTEN__
+    browser = std::make_unique<engine::BrowserTab>();
+    clipViewer = std::make_unique<engine::ClipDownload>();
+    const std::filesystem::path pictures = kWebPicturesFolder;
+    const std::string playerName = kWebPlayerName;
+#else
     browser = std::make_unique<engine::SystemBrowser>();
     const std::filesystem::path pictures = engine::DesktopUser::PicturesFolder();
+    const std::string playerName = engine::DesktopUser::PlayerName();
+#endif
     engine::LocalGameServicesSettings gs;
     gs.databaseFile = storeFile.parent_path() / kServicesFileName;
-    gs.playerName = engine::DesktopUser::PlayerName();
+    gs.playerName = playerName;
     gs.sharedFolder = pictures;
     auto local = std::make_unique<engine::LocalGameServices>(std::move(gs), browser.get());
     localGameServices = local.get();
@@ -180,7 +200,8 @@ int Runner::RunChecked() {
     engine::LocalRecordingSettings rs;
     rs.folder = pictures;
     rs.fileNamePattern = kClipFileNamePattern;
-    auto clipRecorder = std::make_unique<engine::LocalRecordingService>(std::move(rs), browser.get());
+    auto clipRecorder =
+        std::make_unique<engine::LocalRecordingService>(std::move(rs), clipViewer ? clipViewer.get() : browser.get());
     localRecording = clipRecorder.get();
     recordingService = std::move(clipRecorder);
     // A frame rate or vsync chosen on the command line wins over the game's wish.
@@ -239,6 +260,9 @@ int Runner::RunChecked() {
     recordingService->Poll();
     world.Frame();
     watch.AfterFrame();
+#ifdef __EMSCRIPTEN__
+    engine::WebPage::ShowScene(world.SceneName());
+#endif
     if (trace) trace->Write(watch);
     if (localRecording && renderer) localRecording->CaptureFrame(*renderer, world.time.realtimeSinceStartup);
     if (untilDecided && watch.InLevel()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/DataError.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/TextExcerpt.h"
 #include "engine/input/Input.h"
 
@@ -56,9 +57,7 @@ ScriptedInputSource ScriptedInputSource::Parse(const std::string& text, const st
     size_t next = 0;
     auto word = [&]() -> const std::string* { return next < words.size() ? &words[next++] : nullptr; };
     auto number = [&](const std::string* w, float& out) {
-      if (!w) return false;
-      const auto [end, error] = std::from_chars(w->data(), w->data() + w->size(), out);
-      return error == std::errc() && end == w->data() + w->size() && std::isfinite(out);
+      return w && DecimalText::Parse(*w, out) && std::isfinite(out);
     };
     auto whole = [&](const std::string* w, std::uint64_t& out) {
       if (!w) return false;

@@ -183,7 +183,11 @@ void SdlInputSource::Poll(Input& input, std::uint64_t) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: quitRequested_ = true; break;
+      case SDL_QUIT:
+#ifndef __EMSCRIPTEN__
+        quitRequested_ = true;  // a page is never quit: the player closes its tab, which the store survives
+#endif
+        break;
       case SDL_WINDOWEVENT: m.OnWindowEvent(e.window); break;
       case SDL_APP_WILLENTERBACKGROUND: m.minimised = true; break;
       case SDL_APP_DIDENTERFOREGROUND: m.minimised = false; break;

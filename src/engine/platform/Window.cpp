@@ -11,6 +11,9 @@
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPage.h"
+#endif
 
 namespace engine {
 
@@ -195,6 +198,11 @@ int Window::DisplayRefreshRate() const {
 }
 
 void Window::WaitForNextFrame() {
+#ifdef __EMSCRIPTEN__
+  // In a browser the page paces frames, and nothing is drawn until the game gives it its turn.
+  WebPage::YieldFrame();
+  return;
+#endif
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   std::uint64_t now = SDL_GetPerformanceCounter();
   // Some drivers accept vsync and never wait (virtual displays): measure

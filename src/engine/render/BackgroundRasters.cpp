@@ -35,12 +35,22 @@ void BackgroundRasters::Post(std::shared_ptr<const SvgPicture> picture, std::str
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back({std::move(picture), std::move(sprite), width, height, formats});
+#ifndef __EMSCRIPTEN__
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+#endif
   }
   wake_.notify_one();
 }
 
 std::vector<ReadyRaster> BackgroundRasters::TakeFinished() {
+#ifdef __EMSCRIPTEN__
+  // A page has no threads: one raster a frame, made while collecting, spreads the work out.
+  if (!jobs_.empty()) {
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    finished_.push_back(Make(job));
+  }
+#endif
   std::lock_guard lock(mutex_);
   std::vector<ReadyRaster> out;
   out.swap(finished_);
@@ -55,15 +65,18 @@ void BackgroundRasters::Run() {
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
-    ReadyRaster ready;
-    try {
-      ready = MakeRaster(*job.picture, job.sprite, job.width, job.height, job.formats);
-    } catch (const std::exception&) {
-      // The same picture rasterised on the main thread reports the fault.
-      ready = {job.sprite, job.width, job.height, nullptr, {}};
-    }
+    ReadyRaster ready = Make(job);
     lock.lock();
     finished_.push_back(std::move(ready));
+  }
+}
+
+ReadyRaster BackgroundRasters::Make(const Job& job) {
+  try {
+    return MakeRaster(*job.picture, job.sprite, job.width, job.height, job.formats);
+  } catch (const std::exception&) {
+    // The same picture rasterised on the main thread reports the fault.
+    return {job.sprite, job.width, job.height, nullptr, {}};
   }
 }
 

@@ -35,6 +35,7 @@ ReadyRaster MakeRaster(const SvgPicture& picture, std::string sprite, int width,
 // size (a zoom, a resize, a dialog bigger than its first glimpse) never holds
 // up a frame. Results are collected on the main thread, which alone makes
 // textures. Destroying it waits for the raster in progress and drops the rest.
+// In a browser, which gives the page no threads, TakeFinished makes one a call.
 class BackgroundRasters {
  public:
   BackgroundRasters() = default;
@@ -55,6 +56,7 @@ class BackgroundRasters {
     RasterFormats formats;
   };
   void Run();
+  static ReadyRaster Make(const Job& job);
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -9,10 +9,12 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/core/DataError.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/TextExcerpt.h"
 
 namespace engine {
@@ -54,21 +56,20 @@ constexpr double kLargestFixed = 1e21;
 constexpr size_t kQuotedTextLimit = 40;  // characters of a wrong text shown in an error
 
 std::string NumberText(double number) {
-  char buffer[400];  // enough for any double in fixed form
   const double magnitude = std::fabs(number);
-  const auto format = (number == 0 || (magnitude >= kSmallestFixed && magnitude < kLargestFixed))
-                          ? std::chars_format::fixed
-                          : std::chars_format::scientific;
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, format);
-  if (error != std::errc()) return Json(number).dump();
-  return std::string(buffer, end);
+  const bool fixed = number == 0 || (magnitude >= kSmallestFixed && magnitude < kLargestFixed);
+  return DecimalText::Shortest(number, fixed ? DecimalText::Form::fixed : DecimalText::Form::scientific);
 }
 
 template <typename Number>
 bool ParseWhole(std::string_view text, Number& result) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, result);
-  return !text.empty() && error == std::errc() && stop == end;
+  if constexpr (std::is_floating_point_v<Number>) {
+    return DecimalText::Parse(text, result);
+  } else {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, result);
+    return !text.empty() && error == std::errc() && stop == end;
+  }
 }
 
 bool FitsInt(double number) {

@@ -47,6 +47,12 @@ std::filesystem::path CheckedRelative(std::string_view relativePath) {
 }
 
 bool LeadsInside(const std::filesystem::path& root, const std::filesystem::path& file) {
+#ifdef __EMSCRIPTEN__
+  // A page's assets are unpacked from its one data package, which holds no links (and its
+  // compressed files cannot be opened for realpath).
+  (void)root, (void)file;
+  return true;
+#endif
   std::error_code error;
   const std::filesystem::path realRoot = std::filesystem::canonical(root, error);
   if (error) return false;

@@ -283,10 +283,16 @@ void LocalRecordingService::ShowSharingDialog() {
     comment += (comment.empty() ? "" : ", ") + key + " " + std::to_string(value);
 
   saveDone_ = false;
+#ifdef __EMSCRIPTEN__
+  // A page has no threads: the clip is made here, and its event still comes at the next Poll.
+  saveResult_ = Save(*last_, file, comment);
+  saveDone_ = true;
+#else
   worker_ = std::thread([this, clip = last_, file = std::move(file), comment = std::move(comment)] {
     saveResult_ = Save(*clip, file, comment);
     saveDone_.store(true, std::memory_order_release);
   });
+#endif
 }
 
 LocalRecordingService::SaveResult LocalRecordingService::Save(const Clip& clip, const std::filesystem::path& file,
@@ -348,6 +354,10 @@ void LocalRecordingService::Poll() {
   }
   lastClip_ = result.file;
   Log::Info("Recording saved: " + result.file.string());
+#ifdef __EMSCRIPTEN__
+  // A page keeps no pictures folder: the saved clip goes to the player as a download.
+  if (viewer_) viewer_->Open(lastClip_.string());
+#endif
   const std::int64_t videoId = nextVideoId_++;
   for (const UploadHandler& handler : handlers_) handler(videoId);
 }

@@ -39,6 +39,8 @@ struct LocalRecordingSettings {
 // Encoding and writing run on a worker thread; the upload event for the saved
 // clip comes at a later Poll(), on the main thread. Destroying the service
 // waits for a save in progress, so a clip is never left half written.
+// In a browser, which gives the page no threads, the clip is encoded on the main
+// thread, and once saved it is handed to the viewer (a download there).
 class LocalRecordingService final : public RecordingService {
  public:
   // `viewer` opens saved clips for PlayLastRecording (may be null).

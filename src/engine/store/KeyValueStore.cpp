@@ -12,6 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/StoreError.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPage.h"
+#endif
 
 namespace engine {
 
@@ -24,6 +27,14 @@ constexpr int kBusyTimeout = 2000;  // ms; only matters if a tool has the file o
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 constexpr const char* kBackupSuffix = ".backup";
+
+// In a browser the files live in the page's memory: each change also goes on to the
+// browser's persistent storage, so closing the tab loses nothing.
+void WrittenThrough() {
+#ifdef __EMSCRIPTEN__
+  WebPage::PersistUserData();
+#endif
+}
 
 bool IsDamage(int code) {
   const int primary = code & 0xff;
@@ -279,6 +290,7 @@ void KeyValueStore::Backup() {
     std::filesystem::remove(fresh, ignored);
     Log::Error("store " + file.string() + ": no copy kept (" + (why.empty() ? ignored.message() : why) + ")");
   }
+  WrittenThrough();
 }
 
 KeyValueStore::Statement KeyValueStore::Prepare(const char* sql) {
@@ -327,11 +339,13 @@ void KeyValueStore::Set(std::string_view key, std::string_view value) {
   if (const int rc = BindText(statement, 2, value); rc != SQLITE_OK) Fail("set", rc);
   const int rc = sqlite3_step(statement);
   if (rc != SQLITE_DONE) Fail("set \"" + std::string(key) + "\"", rc);
+  WrittenThrough();
 }
 
 void KeyValueStore::DeleteAll() {
   if (!db) Fail("delete all on a closed store", SQLITE_MISUSE);
   Run(deleteAllStatement.get(), "delete all");
+  WrittenThrough();
 }
 
 void KeyValueStore::Flush() {
@@ -344,6 +358,7 @@ void KeyValueStore::Flush() {
   if (rc != SQLITE_DONE) Fail("flush", rc);
   // Another reader held the log; nothing is lost, as every value is already in the durable log.
   if (busy) Log::Error("store " + file.string() + ": flush left part of the log in place (another reader has the file open)");
+  WrittenThrough();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "engine/core/DataError.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
@@ -74,11 +75,7 @@ constexpr std::array<CandyMilestone, 5> kCandyMilestones{{{50, 5}, {40, 4}, {30,
 int Sum(const std::vector<int>& list) { return std::accumulate(list.begin(), list.end(), 0); }
 
 // A number as the debug lines show it: the shortest text that reads back as the same float.
-std::string NumberText(float value) {
-  std::array<char, 32> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return error == std::errc{} ? std::string(buffer.data(), end) : std::string("?");
-}
+std::string NumberText(float value) { return engine::DecimalText::Shortest(value); }
 
 }  // namespace
 
