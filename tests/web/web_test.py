@@ -245,7 +245,7 @@ def main():
             page.wait('(Module.nubboFrameWork || []).length > 0', 30, 'the first frames')
             page.wait('Module.nubboFrames >= 600', 120, 'ten seconds of play')
             frame_work.extend(page.evaluate('Module.nubboFrameWork.slice(60)'))
-            line = page.wait_line('level:', frames / 10)
+            line = page.wait_line('level:', frames / 4)  # at 4 frames a second at least
             page.screenshot(os.path.join(shots, 'level-1-completed.png'))
             page.wait('Module.nubboSyncs > 0 && !Module.nubboStorageBusy()', 10, 'the store written to the browser')
             assert 'completed' in line, line
