@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links (SDL2 and its image, font and mixer companions,
-# FreeType, Box2D, SQLite) for WebAssembly from Debian's source packages, into a sysroot
-# outside the work tree. Each library is built once; a stamp per library keeps it.
+# FreeType, giflib, libimagequant, Box2D, SQLite) for WebAssembly from Debian's source
+# packages, into a sysroot outside the work tree. Each library is built once; a stamp per
+# library keeps it.
 #   scripts/web-deps.sh [CACHE]   (default: $NUBBO_WEB_CACHE or ~/.cache/nubbo-web)
 # Prints the sysroot's path last.
 set -eu
@@ -49,6 +50,25 @@ cmake_build() {
   touch "$prefix/.$name.done"
 }
 
+# Compiles the named C files of a source package into one static library, for the small
+# libraries whose own builds only add tools and shared objects.
+c_build() {
+  local name=$1 dir=$2 sources=$3 headers=$4; shift 4
+  [ -f "$prefix/.$name.done" ] && return 0
+  echo "web-deps: building $name for the web"
+  local b=$cache/build/$name objects=()
+  rm -rf "$b" && mkdir -p "$b" "$prefix/lib" "$prefix/include"
+  (
+    for c in $sources; do
+      emcc $CFLAGS "$@" -I"$dir" -c "$dir/$c" -o "$b/${c%.c}.o" || exit 1
+      objects+=("$b/${c%.c}.o")
+    done
+    emar rcs "$prefix/lib/lib$name.a" "${objects[@]}" &&
+    for h in $headers; do cp "$dir/$h" "$prefix/include/"; done
+  ) >"$log/$name.log" 2>&1 || { echo "web-deps: $name failed to build; the end of $log/$name.log:" >&2; tail -20 "$log/$name.log" >&2; exit 1; }
+  touch "$prefix/.$name.done"
+}
+
 sdl2=$(debian_source libsdl2)
 # The browser backend, without threads (the page then needs no cross-origin isolation).
 cmake_build sdl2 "$sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
@@ -72,6 +92,14 @@ mixer=$(debian_source libsdl2-mixer)
 cmake_build sdl2-mixer "$mixer" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF
+
+# The clip's file and its palette.
+giflib=$(debian_source giflib)
+c_build gif "$giflib" "dgif_lib.c egif_lib.c gifalloc.c gif_err.c gif_font.c gif_hash.c openbsd-reallocarray.c quantize.c" \
+  gif_lib.h
+imagequant=$(debian_source libimagequant)
+c_build imagequant "$imagequant" "pam.c mediancut.c blur.c mempool.c kmeans.c nearest.c libimagequant.c" \
+  libimagequant.h -DNDEBUG
 
 box2d=$(debian_source box2d)
 cmake_build box2d "$box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
