@@ -21,7 +21,11 @@
 // never reads, with a clock read each time: a tenth of a busy level's physics.
 // These stand in for the library's own (the dynamic linker binds the library's
 // calls to the program's definitions): the profile reads zero.
+#ifdef __EMSCRIPTEN__
+b2Timer::b2Timer() = default;  // Box2D keeps no clock fields in a browser (and links statically there)
+#else
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+#endif
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0; }
 
