@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links (SDL2 and its image, font and mixer companions,
-# FreeType, giflib, libimagequant, Box2D, SQLite) for WebAssembly from Debian's source
+# FreeType, giflib, libimagequant, zstd, Box2D, SQLite) for WebAssembly from Debian's source
 # packages, into a sysroot outside the work tree. Each library is built once; a stamp per
 # library keeps it.
 #   scripts/web-deps.sh [CACHE]   (default: $NUBBO_WEB_CACHE or ~/.cache/nubbo-web)
@@ -60,8 +60,9 @@ c_build() {
   rm -rf "$b" && mkdir -p "$b" "$prefix/lib" "$prefix/include"
   (
     for c in $sources; do
-      emcc $CFLAGS "$@" -I"$dir" -c "$dir/$c" -o "$b/${c%.c}.o" || exit 1
-      objects+=("$b/${c%.c}.o")
+      local object=$b/$(echo "${c%.c}" | tr / _).o
+      emcc $CFLAGS "$@" -I"$dir" -c "$dir/$c" -o "$object" || exit 1
+      objects+=("$object")
     done
     emar rcs "$prefix/lib/lib$name.a" "${objects[@]}" &&
     for h in $headers; do cp "$dir/$h" "$prefix/include/"; done
@@ -100,6 +101,11 @@ c_build gif "$giflib" "dgif_lib.c egif_lib.c gifalloc.c gif_err.c gif_font.c gif
 imagequant=$(debian_source libimagequant)
 c_build imagequant "$imagequant" "pam.c mediancut.c blur.c mempool.c kmeans.c nearest.c libimagequant.c" \
   libimagequant.h -DNDEBUG
+
+# The clip's frames while they are held: the library alone, in plain C.
+zstd=$(debian_source libzstd)
+c_build zstd "$zstd" "$(cd "$zstd" && echo lib/common/*.c lib/compress/*.c lib/decompress/*.c)" \
+  "lib/zstd.h lib/zstd_errors.h" -DZSTD_DISABLE_ASM -DZSTD_MULTITHREAD=0 -DNDEBUG
 
 box2d=$(debian_source box2d)
 cmake_build box2d "$box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
