@@ -8,7 +8,8 @@ through the DevTools protocol:
   1. taps through the splash and the main menu into level 1 (touches, as on a phone);
   2. plays level 1's solution (the page's own command line: --level 1 --input ...) and
      checks that the level is completed, with a screenshot of its end-of-level dialog;
-  3. reloads the page and finds the stars of level 1 kept in the browser's storage.
+  3. reloads the page and finds the stars of level 1 kept in the browser's storage;
+  4. hides the tab during level 1 and finds the level paused when it is shown again.
 Prints the frame time of the level (the game's work per frame) and ends with
 "N passed, N failed". Screenshots go to OUTPUT_FOLDER (default BUILD_WEB/test-shots).
 """
@@ -136,6 +137,18 @@ class Page:
         with open(file, 'wb') as f:
             f.write(base64.b64decode(data))
         return os.path.getsize(file)
+
+    def picture(self):
+        return self.send('Page.captureScreenshot', format='png')['data']
+
+    def set_hidden(self, hidden):
+        """The tab hidden or shown, as when the player switches apps: the document says so and tells."""
+        state = 'hidden' if hidden else 'visible'
+        self.evaluate(f'''(() => {{
+            Object.defineProperty(document, 'hidden', {{configurable: true, get: () => {str(hidden).lower()}}});
+            Object.defineProperty(document, 'visibilityState', {{configurable: true, get: () => '{state}'}});
+            document.dispatchEvent(new Event('visibilitychange'));
+        }})()''')
 
     def open(self, url):
         self.console.clear()
@@ -266,6 +279,24 @@ def main():
         check('taps through the splash and the main menu into level 1', through_the_menus)
         check('level 1\'s solution completes it in the page', solution)
         check('the progress is kept over a reload', progress_kept)
+
+        def hidden_tab_pauses():
+            page.open(f'{url}?level=1')
+            page.wait(f'document.body && document.body.dataset.scene === "{LEVEL}"', 60, 'level 1')
+            page.wait_frames(120)
+            before = page.picture()
+            page.wait_frames(30)
+            assert page.picture() != before, 'the level does not move while the tab is shown'
+            page.set_hidden(True)
+            time.sleep(1.5)  # the page's frames go on, slowly, while hidden
+            page.set_hidden(False)
+            page.wait_frames(30)
+            paused = page.picture()
+            page.wait_frames(30)
+            page.screenshot(os.path.join(shots, 'level-1-after-hiding.png'))
+            assert page.picture() == paused, 'the level runs on after the tab was hidden'
+
+        check('hiding the tab pauses the level', hidden_tab_pauses)
         if page.exceptions:
             print('page errors: ' + ' | '.join(page.exceptions[:5]))
         if frame_work:
