@@ -67,6 +67,8 @@ constexpr std::uint64_t kUndecidedLevelFrames = 7200;
 // The desktop's game services keep their database beside the store.
 constexpr const char* kServicesFileName = "services.sqlite3";
 constexpr const char* kWindowTitle = "Nubbo";
+// The game as the engine knows it: its folders are "nubbo", its variables NUBBO_….
+const engine::AppName kApp{kWindowTitle, "nubbo", "NUBBO_"};
 constexpr const char* kClipFileNamePattern = "nubbo-level{level_num}-score{score}-{time}.gif";
 #ifdef __EMSCRIPTEN__
 // A page has no user account and no pictures folder: clips and shared pictures are made in
@@ -102,7 +104,7 @@ int Runner::Run() {
 
 int Runner::RunChecked() {
   const RunOptions& o = options_;
-  engine::Resources resources = engine::Resources::Default(argv0_);
+  engine::Resources resources = engine::Resources::Default(argv0_, kApp);
   const LevelStart levelStart(o.Level(), resources);
   engine::ProjectSettings settings = engine::ProjectSettingsLoader::Load(resources);
 
@@ -115,7 +117,7 @@ int Runner::RunChecked() {
   std::filesystem::path storeFile;
   if (!o.dataDir.empty()) storeFile = std::filesystem::path(o.dataDir) / "store.sqlite3";
   else if (o.headless) storeFile = temporaryData.emplace().Path() / "store.sqlite3";
-  else storeFile = engine::KeyValueStore::DefaultPath();
+  else storeFile = engine::KeyValueStore::DefaultPath(kApp);
   engine::KeyValueStore store(storeFile);
 
   // Backend: a window, or nothing but an optional offscreen canvas.
@@ -160,7 +162,7 @@ int Runner::RunChecked() {
     if (scripted) clock = std::make_unique<engine::VirtualClock>(1.0 / o.fps);
     else clock = std::make_unique<engine::RealClock>();
     engine::WindowOptions wo;
-    wo.title = kWindowTitle;
+    wo.title = kApp.title;
     wo.width = o.width;
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
@@ -187,8 +189,8 @@ int Runner::RunChecked() {
     const std::string playerName = kWebPlayerName;
 #else
     browser = std::make_unique<engine::SystemBrowser>();
-    const std::filesystem::path pictures = engine::DesktopUser::PicturesFolder();
-    const std::string playerName = engine::DesktopUser::PlayerName();
+    const std::filesystem::path pictures = engine::DesktopUser::PicturesFolder(kApp);
+    const std::string playerName = engine::DesktopUser::PlayerName(kApp);
 #endif
     engine::LocalGameServicesSettings gs;
     gs.databaseFile = storeFile.parent_path() / kServicesFileName;

@@ -10,7 +10,7 @@ namespace engine {
 using VoiceId = std::uint64_t;
 constexpr VoiceId kNoVoice = 0;
 
-// Where sound goes. Clips are named ("NubboJump") and live in assets/audio/NAME.ogg.
+// Where sound goes. Clips are named ("Jump") and live in assets/audio/NAME.ogg.
 // Sound effects play on voices (many at once); music plays on its own single
 // channel, so starting a piece of music replaces the one before. Volumes are 0..1.
 // The windowed runner uses SdlAudioBackend; headless runs and tests use

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Plays one clip ("NubboJump" is assets/audio/NubboJump.ogg) through the
+// Plays one clip ("Jump" is assets/audio/Jump.ogg) through the
 // world's audio backend (World::GetServices().audio). Without a backend every
 // operation does nothing and IsPlaying is false.
 //

@@ -11,7 +11,7 @@ struct SDL_Renderer;
 namespace engine {
 
 struct WindowOptions {
-  std::string title = "nubbo";
+  std::string title;  // the app's name (AppName::title)
   int width = 1280, height = 720;  // window size in screen points (HiDPI: fewer than pixels)
   int x = WindowPlace::kCentred, y = WindowPlace::kCentred;  // a place off every display is centred
   bool fullscreen = false;         // desktop fullscreen at start

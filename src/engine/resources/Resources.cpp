@@ -18,7 +18,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kAssetsFolder = "assets";
-constexpr const char* kSharedAssets = "share/nubbo/assets";
 
 std::filesystem::path ExecutableFolder(const char* argv0) {
   if (char* base = SDL_GetBasePath()) {
@@ -66,17 +65,17 @@ bool LeadsInside(const std::filesystem::path& root, const std::filesystem::path&
 
 Resources::Resources(std::vector<std::filesystem::path> searchRoots) : roots(std::move(searchRoots)) {}
 
-Resources Resources::Default(const char* argv0) {
+Resources Resources::Default(const char* argv0, const AppName& app) {
   std::vector<std::filesystem::path> candidates;
-  if (const char* env = std::getenv("NUBBO_ASSETS"); env && *env) candidates.emplace_back(env);
+  if (const std::string env = app.Environment("ASSETS"); !env.empty()) candidates.emplace_back(env);
   const std::filesystem::path exeFolder = ExecutableFolder(argv0);
   bool installedTree = false;
   if (!exeFolder.empty()) {
-    // An installed game (<prefix>/bin/nubbo) reads its own <prefix>/share/nubbo/assets, wherever
+    // An installed app (<prefix>/bin/<name>) reads its own <prefix>/share/<name>/assets, wherever
     // the prefix was moved to, and nothing from the tree it was built in.
-    const std::filesystem::path shared = exeFolder / ".." / kSharedAssets;
+    const std::filesystem::path shared = exeFolder / ".." / "share" / app.folder / kAssetsFolder;
     std::error_code error;
-    installedTree = std::filesystem::is_directory(shared, error);
+    installedTree = !app.folder.empty() && std::filesystem::is_directory(shared, error);
     candidates.push_back(installedTree ? shared : exeFolder / kAssetsFolder);
   }
 #ifdef NUBBO_INSTALL_ASSETS

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/AppName.h"
+
 namespace engine {
 
 // Named text resources: files under an assets folder, addressed by a relative path
@@ -21,12 +23,12 @@ class Resources {
  public:
   explicit Resources(std::vector<std::filesystem::path> roots);
 
-  // The usual roots, in this order, skipping the ones not set: $NUBBO_ASSETS,
+  // The usual roots, in this order, skipping the ones not set: $<prefix>ASSETS,
   // <folder of the executable>/assets (found through SDL, or from argv0 when SDL
   // cannot tell; argv0 may be null), the installed assets, the source tree's assets.
-  // An executable installed under <prefix>/bin uses <prefix>/share/nubbo/assets instead
-  // of the folder beside it, and never the source tree.
-  static Resources Default(const char* argv0);
+  // An executable installed under <prefix>/bin uses <prefix>/share/<app folder>/assets
+  // instead of the folder beside it, and never the source tree.
+  static Resources Default(const char* argv0, const AppName& app = {});
 
   // The file in the first root that has it; nullopt when none has it.
   std::optional<std::filesystem::path> Find(std::string_view relativePath) const;

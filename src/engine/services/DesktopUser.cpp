@@ -19,8 +19,8 @@ std::string Environment(const char* name) {
 
 }  // namespace
 
-std::string DesktopUser::PlayerName() {
-  if (std::string name = Environment("NUBBO_PLAYER_NAME"); !name.empty()) return name;
+std::string DesktopUser::PlayerName(const AppName& app) {
+  if (std::string name = app.Environment("PLAYER_NAME"); !name.empty()) return name;
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
@@ -56,8 +56,8 @@ std::filesystem::path DesktopUser::PicturesEntry(const std::string& userDirsText
   return {};
 }
 
-std::filesystem::path DesktopUser::PicturesFolder() {
-  if (std::string folder = Environment("NUBBO_PICTURES_DIR"); !folder.empty()) return folder;
+std::filesystem::path DesktopUser::PicturesFolder(const AppName& app) {
+  if (std::string folder = app.Environment("PICTURES_DIR"); !folder.empty()) return folder;
   if (std::string folder = Environment("XDG_PICTURES_DIR"); !folder.empty()) return folder;
   const std::filesystem::path home = Home();
   std::string configHome = Environment("XDG_CONFIG_HOME");

@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kGameName = "nubbo";
-
 bool IsFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
@@ -22,9 +20,10 @@ bool IsFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::filesystem::path DataFolder::User(std::string_view storeFileName) {
-  // An empty organisation keeps SDL from nesting the game's folder inside one of the same name.
-  char* pref = SDL_GetPrefPath("", kGameName);
+std::filesystem::path DataFolder::User(std::string_view appFolder, std::string_view storeFileName) {
+  // An empty organisation keeps SDL from nesting the app's folder inside one of the same name.
+  const std::string appName(appFolder);
+  char* pref = SDL_GetPrefPath("", appName.c_str());
   if (!pref) {
     const std::string line = std::string("store: no user data folder: ") + SDL_GetError();
     Log::Error(line);
@@ -32,8 +31,8 @@ std::filesystem::path DataFolder::User(std::string_view storeFileName) {
   }
   const std::filesystem::path folder(pref);
   SDL_free(pref);
-  // Earlier versions asked for organisation and game both named "nubbo": the same folder, one deeper.
-  const std::filesystem::path oldFolder = folder / kGameName;
+  // Earlier versions asked for organisation and app both so named: the same folder, one deeper.
+  const std::filesystem::path oldFolder = folder / appName;
   const std::string name(storeFileName);
   // A store that could not be moved is used where it is rather than started afresh.
   if (!MoveOldFiles(oldFolder, folder, storeFileName) && !IsFile(folder / name) && IsFile(oldFolder / name))

@@ -4,15 +4,15 @@
 
 namespace engine {
 
-// The user's data folder for the game: the platform's per-user data place named after
-// the game alone (on Linux $XDG_DATA_HOME/nubbo/, usually ~/.local/share/nubbo/).
+// The user's data folder of the app: the platform's per-user data place named after
+// the app alone (on Linux $XDG_DATA_HOME/<appFolder>/, usually ~/.local/share/<appFolder>/).
 class DataFolder {
  public:
   // The folder, created if missing. Before returning it, a store that earlier versions
-  // kept one level deeper (<folder>/nubbo/) is moved up once (see MoveOldFiles). Throws
+  // kept one level deeper (<folder>/<appFolder>/) is moved up once (see MoveOldFiles). Throws
   // StoreError, after one Log::Error line, when the platform has no such folder. When
   // the old store cannot be moved, its folder is returned and the store used there.
-  static std::filesystem::path User(std::string_view storeFileName);
+  static std::filesystem::path User(std::string_view appFolder, std::string_view storeFileName);
 
   // Moves every file of the store `storeFileName` (the database, its log and shared
   // memory, its backup, damaged copies set aside) from `oldFolder` into `folder`,

@@ -145,9 +145,9 @@ KeyValueStore::~KeyValueStore() = default;
 KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 
-std::filesystem::path KeyValueStore::DefaultPath() {
-  if (const char* dir = std::getenv("NUBBO_DATA_DIR"); dir && *dir) return std::filesystem::path(dir) / kStoreFileName;
-  return DataFolder::User(kStoreFileName) / kStoreFileName;
+std::filesystem::path KeyValueStore::DefaultPath(const AppName& app) {
+  if (const std::string dir = app.Environment("DATA_DIR"); !dir.empty()) return std::filesystem::path(dir) / kStoreFileName;
+  return DataFolder::User(app.folder, kStoreFileName) / kStoreFileName;
 }
 
 KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& damage) {

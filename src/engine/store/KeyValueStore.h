@@ -7,6 +7,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+#include "engine/core/AppName.h"
+
 namespace engine {
 
 // The player's persistent text key-value store: one SQLite database file in WAL
@@ -34,10 +36,10 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // "<user data folder>/store.sqlite3": the game's user data folder (DataFolder::User,
-  // which moves an older version's store there), or $NUBBO_DATA_DIR when that is set
+  // "<user data folder>/store.sqlite3": the app's user data folder (DataFolder::User,
+  // which moves an older version's store there), or $<prefix>DATA_DIR when that is set
   // and not empty.
-  static std::filesystem::path DefaultPath();
+  static std::filesystem::path DefaultPath(const AppName& app);
 
   // The stored text, "" when the key is absent (an absent key and a stored ""
   // read the same).

@@ -90,7 +90,8 @@ TEST(Resources, DefaultLooksInTheVariableFolderThenBesideTheExecutable) {
   const fs::path besideExecutable = (fs::path(NUBBO_BUILD_DIR) / "assets").lexically_normal();
 
   setenv("NUBBO_ASSETS", (kFixtures / "second").c_str(), 1);
-  Resources withVariable = Resources::Default(nullptr);
+  const AppName app{"Nubbo", "nubbo", "NUBBO_"};
+  Resources withVariable = Resources::Default(nullptr, app);
   ASSERT_GE(withVariable.Roots().size(), 3u);
   EXPECT_EQ(withVariable.Roots()[0], (kFixtures / "second").lexically_normal());
   EXPECT_EQ(fs::weakly_canonical(withVariable.Roots()[1]), fs::weakly_canonical(besideExecutable));
@@ -98,7 +99,7 @@ TEST(Resources, DefaultLooksInTheVariableFolderThenBesideTheExecutable) {
   EXPECT_EQ(withVariable.ReadText("data/OnlySecond.txt"), "only in second\n");
 
   unsetenv("NUBBO_ASSETS");
-  EXPECT_EQ(fs::weakly_canonical(Resources::Default(nullptr).Roots().front()), fs::weakly_canonical(besideExecutable));
+  EXPECT_EQ(fs::weakly_canonical(Resources::Default(nullptr, app).Roots().front()), fs::weakly_canonical(besideExecutable));
   if (previous) setenv("NUBBO_ASSETS", saved.c_str(), 1);
 }
 

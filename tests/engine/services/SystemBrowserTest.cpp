@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using TempFolder = testsupport::TempFolder;
+const engine::AppName kApp{"Nubbo", "nubbo", "NUBBO_"};
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file);
@@ -82,10 +83,10 @@ TEST(DesktopUser, SettingsInTheEnvironmentWin) {
   const std::string keepName = oldName ? oldName : "", keepPictures = oldPictures ? oldPictures : "";
   setenv("NUBBO_PLAYER_NAME", "Ana", 1);
   setenv("NUBBO_PICTURES_DIR", "/tmp/nubbo-pictures", 1);
-  EXPECT_EQ(engine::DesktopUser::PlayerName(), "Ana");
-  EXPECT_EQ(engine::DesktopUser::PicturesFolder(), fs::path("/tmp/nubbo-pictures"));
+  EXPECT_EQ(engine::DesktopUser::PlayerName(kApp), "Ana");
+  EXPECT_EQ(engine::DesktopUser::PicturesFolder(kApp), fs::path("/tmp/nubbo-pictures"));
   unsetenv("NUBBO_PLAYER_NAME");
-  EXPECT_FALSE(engine::DesktopUser::PlayerName().empty());  // the login name
+  EXPECT_FALSE(engine::DesktopUser::PlayerName(kApp).empty());  // the login name
   if (oldName) setenv("NUBBO_PLAYER_NAME", keepName.c_str(), 1);
   if (oldPictures)
     setenv("NUBBO_PICTURES_DIR", keepPictures.c_str(), 1);

@@ -91,7 +91,7 @@ TEST_F(DataFolderTest, TheUserFolderIsTheGameFolderWithoutTheDoubledName) {
   const char* previous = std::getenv("XDG_DATA_HOME");
   const std::string saved = previous ? previous : "";
   setenv("XDG_DATA_HOME", root.c_str(), 1);
-  const fs::path user = DataFolder::User(kStore);
+  const fs::path user = DataFolder::User("nubbo", kStore);
   if (previous) setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
 

@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const AppName kApp{"Nubbo", "nubbo", "NUBBO_"};
+
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -392,7 +394,7 @@ TEST(KeyValueStorePath, DataFolderVariableChoosesTheFolder) {
   const char* previous = std::getenv("NUBBO_DATA_DIR");
   const std::string saved = previous ? previous : "";
   setenv("NUBBO_DATA_DIR", "/some/where", 1);
-  EXPECT_EQ(KeyValueStore::DefaultPath(), fs::path("/some/where/store.sqlite3"));
+  EXPECT_EQ(KeyValueStore::DefaultPath(kApp), fs::path("/some/where/store.sqlite3"));
   if (previous) {
     setenv("NUBBO_DATA_DIR", saved.c_str(), 1);
   } else {
