@@ -274,7 +274,9 @@ int Runner::RunChecked() {
     bool last = (frames && f + 1 == *frames) || world.QuitRequested() || (windowInput && windowInput->QuitRequested());
     if (last && renderer && !o.screenshotFile.empty()) renderer->SaveScreenshot(o.screenshotFile);
     if (window) {
-      // Presented at the frame's deadline, so frames come evenly.
+      // Drawn, then presented at the frame's deadline, so frames come evenly
+      // however long the drawing took.
+      renderer->FinishFrame();
       window->WaitForNextFrame();
       renderer->Present();
     }

@@ -13,7 +13,7 @@
 namespace engine {
 
 // Where a world's RenderSystem draws. One frame is:
-//   BeginFrame(clear) -> DrawSprite / DrawText / DrawLine ... -> Present().
+//   BeginFrame(clear) -> DrawSprite / DrawText / DrawLine ... -> [FinishFrame()] -> Present().
 // World::Frame does the BeginFrame and the drawing; the runner presents, so a
 // screenshot (SaveScreenshot, ReadPixels) taken between the two sees the frame.
 // Every draw call takes the camera view that maps its world positions to pixels.
@@ -46,6 +46,10 @@ class RenderBackend {
   virtual void DrawText(const CameraView& view, const TextDraw& text) = 0;
   virtual void DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) = 0;
 
+  // Does whatever drawing of the frame is still to do, so that Present only
+  // shows it: a window finishes its frame before it waits for the frame's
+  // deadline, and presents right at it however long the drawing took.
+  virtual void FinishFrame() {}
   virtual void Present() = 0;
 
   // What has been drawn since BeginFrame. SaveScreenshot writes it as a PNG and

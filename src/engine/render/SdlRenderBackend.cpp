@@ -220,12 +220,14 @@ struct SdlRenderBackend::Impl {
   }
 
   // The frame so far, drawn onto the compositor's target (what SDL has
-  // queued first), for reading or presenting.
+  // queued first), for reading or presenting. SDL's own drawings made last
+  // (a turned sprite on top) are done too, not left queued for the present.
   SDL_Surface& Composite() {
     if (!composed.Empty()) {
       composed.Draw(*target, [this] { SDL_RenderFlush(renderer); });
       pixelsDrawn = composed.PixelsDrawn();
     }
+    SDL_RenderFlush(renderer);
     return *target;
   }
 
@@ -659,9 +661,14 @@ void SdlRenderBackend::DrawLine(const CameraView& view, Vec3 from, Vec3 to, Colo
   });
 }
 
-void SdlRenderBackend::Present() {
+void SdlRenderBackend::FinishFrame() {
   impl_->ClearUnlessCovered(nullptr);
   if (impl_->target) impl_->Composite();
+  else SDL_RenderFlush(impl_->renderer);
+}
+
+void SdlRenderBackend::Present() {
+  FinishFrame();  // nothing left to draw when the frame was finished already
   SDL_RenderPresent(impl_->renderer);
 }
 

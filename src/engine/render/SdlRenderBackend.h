@@ -59,6 +59,7 @@ class SdlRenderBackend final : public RenderBackend {
   void PreparePicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) override;
   void DrawText(const CameraView& view, const TextDraw& text) override;
   void DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) override;
+  void FinishFrame() override;
   void Present() override;
   PixelImage ReadPixels() override;
   void ReadPixelsInPlace(const std::function<void(const PixelView&)>& read) override;

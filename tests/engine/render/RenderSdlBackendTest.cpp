@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
@@ -229,22 +230,42 @@ TEST_F(RenderSdlBackendTest, MissingOrUnreadablePicturesAreDataErrorsNamingThem)
   }
 }
 
-// Read where they lie, the pixels are those ReadPixels copies.
+// Read where they lie, the pixels are those ReadPixels copies, also when the
+// frame's last drawing is one SDL makes itself (a turned sprite on top) and
+// when the frame was finished before it is read.
 TEST_F(RenderSdlBackendTest, ReadsThePixelsInPlaceAsTheyAreCopied) {
-  PixelImage copy = DrawOne({"test/Quadrants", {0, 0, 0}, 1, 1, 0, {}});
-  int checked = 0;
-  backend.ReadPixelsInPlace([&](const RenderBackend::PixelView& view) {
-    ASSERT_EQ(view.width, copy.width);
-    ASSERT_EQ(view.height, copy.height);
-    for (int y : {25, 75, 125, 175})
-      for (int x : {25, 75, 125, 175}) {
-        const std::uint8_t* p = view.pixels + size_t(view.height - 1 - y) * size_t(view.pitch) + size_t(x) * 4;
-        const Pixel want = copy.At(x, y);
-        EXPECT_TRUE(Close({p[view.red], p[view.green], p[view.blue], 255}, want, 0)) << x << "," << y;
-        ++checked;
-      }
-  });
-  EXPECT_EQ(checked, 16);
+  const struct {
+    const char* what;
+    float degrees;
+    bool finished;
+  } cases[] = {{"upright", 0, false}, {"turned, on top", 30, false}, {"turned, finished first", 30, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto draw = [&] {
+      backend.BeginFrame(kClear);
+      backend.DrawSprite(view, {"test/Quadrants", {-0.5f, 0.5f, 0}, 0.5f, 0.5f, 0, {}});
+      backend.DrawSprite(view, {"test/Quadrants", {0, 0, 0}, 1, 1, c.degrees, {}});
+    };
+    draw();
+    if (c.finished) backend.FinishFrame();
+    std::vector<Pixel> inPlace;
+    backend.ReadPixelsInPlace([&](const RenderBackend::PixelView& v) {
+      ASSERT_EQ(v.width, 200);
+      ASSERT_EQ(v.height, 200);
+      for (int y : {25, 75, 100, 125, 175})
+        for (int x : {25, 75, 100, 125, 175}) {
+          const std::uint8_t* p = v.pixels + size_t(v.height - 1 - y) * size_t(v.pitch) + size_t(x) * 4;
+          inPlace.push_back({p[v.red], p[v.green], p[v.blue], 255});
+        }
+    });
+    draw();
+    const PixelImage copy = backend.ReadPixels();
+    ASSERT_EQ(inPlace.size(), 25u);
+    size_t i = 0;
+    for (int y : {25, 75, 100, 125, 175})
+      for (int x : {25, 75, 100, 125, 175})
+        EXPECT_TRUE(Close(inPlace[i++], copy.At(x, y), 0)) << x << "," << y;
+  }
 }
 
 TEST_F(RenderSdlBackendTest, SavesTheFrameAsPng) {
