@@ -19,7 +19,7 @@
 namespace {
 
 void BM_LoadTablesAndApplyDefaults(benchmark::State& state) {
-  engine::Resources resources({std::filesystem::path(NUBBO_SOURCE_ASSETS)});
+  engine::Resources resources({std::filesystem::path(SOURCE_ASSETS_DIR)});
   engine::ComponentRegistry registry;
   engine::RegisterEngineComponents(registry);
   game::RegisterGameComponents(registry);

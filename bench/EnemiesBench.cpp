@@ -64,7 +64,7 @@ struct Yard {
   fs::path folder = TempFolder();
   engine::VirtualClock clock;
   engine::ScriptedInputSource input;
-  engine::Resources resources{{fs::path(NUBBO_SOURCE_ASSETS) / "../tests/fixtures/enemies", fs::path(NUBBO_SOURCE_ASSETS)}};
+  engine::Resources resources{{fs::path(SOURCE_ASSETS_DIR) / "../tests/fixtures/enemies", fs::path(SOURCE_ASSETS_DIR)}};
   engine::ComponentRegistry registry = Registry();
   engine::KeyValueStore store{folder / "store.sqlite3"};
   engine::JsonSceneLoader loader{resources};

@@ -15,7 +15,7 @@ namespace {
 constexpr double kFramesPerSecond = 60;
 
 engine::Resources WithBenchFixtures() {
-  std::vector<std::filesystem::path> roots = {std::filesystem::path(NUBBO_SOURCE_ASSETS) / ".." / "bench" / "fixtures"};
+  std::vector<std::filesystem::path> roots = {std::filesystem::path(SOURCE_ASSETS_DIR) / ".." / "bench" / "fixtures"};
   const engine::Resources game = engine::Resources::Default(nullptr);
   roots.insert(roots.end(), game.Roots().begin(), game.Roots().end());
   return engine::Resources(roots);

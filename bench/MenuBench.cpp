@@ -153,7 +153,7 @@ void BM_WindowedFrame(benchmark::State& state) {
   enum Kind { menu, level, dialog };
   const Kind kind = Kind(state.range(0));
   Game game;
-  const fs::path solution = fs::path(NUBBO_SOURCE_ASSETS) / "levels" / "Level01.solution";
+  const fs::path solution = fs::path(SOURCE_ASSETS_DIR) / "levels" / "Level01.solution";
   const auto play = [&] {
     game.input = engine::ScriptedInputSource::Load(solution.string());
     game.input.SetScreen(1280, 720, 96);

@@ -61,7 +61,7 @@ void DrawScene(engine::RenderBackend& renderer, int frame) {
 
 struct Setup {
   TempFolder folder;
-  engine::Resources resources{{fs::path(NUBBO_SOURCE_ASSETS)}};
+  engine::Resources resources{{fs::path(SOURCE_ASSETS_DIR)}};
   engine::SdlRenderBackend renderer{kWidth, kHeight, resources};
   std::unique_ptr<engine::LocalRecordingService> service;
 

@@ -16,22 +16,6 @@ namespace {
 // The map the unbuilt levels still play: a flat run that needs no touch.
 constexpr const char* kDraftMap = "LevelDraft";
 
-// Levels whose shipped solution is known to lose a life today, with why. A level
-// here is still checked; it is skipped, visibly, only while it still fails.
-struct KnownFault {
-  int level;
-  const char* why;
-};
-constexpr KnownFault kKnownFaults[] = {
-    {30, "the boss 2 solution loses the hero's life after the teleport (frame 576 on hard)"},
-};
-
-const char* KnownFaultOf(int level) {
-  for (const KnownFault& k : kKnownFaults)
-    if (k.level == level) return k.why;
-  return nullptr;
-}
-
 // As the game finds them, the synthesised sounds beside the test program included.
 engine::Resources GameResources() { return engine::Resources::Default(nullptr); }
 
@@ -59,7 +43,6 @@ TEST_P(LevelCheck, SolutionFinishesCleanlyOnBothDifficultiesAndNoTouchDoesNot) {
       faults += std::string(faults.empty() ? "" : "; ") + difficulty + ": " + app::LevelWatch::OutcomeName(r.outcome) +
                 " at frame " + std::to_string(r.frame) + ", " + std::to_string(r.livesLost) + " lives lost";
   }
-  if (!faults.empty() && KnownFaultOf(GetParam())) GTEST_SKIP() << level.scene << ": " << KnownFaultOf(GetParam());
   EXPECT_EQ(faults, "") << level.scene << "'s solution " << solutionFile << " does not finish without a lost life";
 
   const auto untouched = player.Play({level.scene, true, {}, 5400}).result;

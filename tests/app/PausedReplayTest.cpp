@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAssets = NUBBO_SOURCE_ASSETS;
+const fs::path kAssets = SOURCE_ASSETS_DIR;
 constexpr int kPauseFrames = 600;  // 10 s
 
 std::string ReadFile(const fs::path& file) {

@@ -36,7 +36,7 @@ Result RunNubbo(const std::string& args, bool game = true) {
 
 std::string Fixture(const std::string& name) { return std::string(NUBBO_TEST_FIXTURES) + "/runner/" + name; }
 
-const std::filesystem::path kLevels = std::filesystem::path(NUBBO_SOURCE_ASSETS) / "levels";
+const std::filesystem::path kLevels = std::filesystem::path(SOURCE_ASSETS_DIR) / "levels";
 
 bool Has(const Result& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
 

@@ -180,7 +180,7 @@ struct ScratchFolder {
 // The game's clips as synthesised, before encoding: made once for this test program.
 fs::path SynthesisedClip(const std::string& clip) {
   static const ScratchFolder scratch("signal");
-  static const ToolRun run = RunSynth(fs::path(NUBBO_SOURCE_ASSETS) / "audio", scratch.path / "clips", true);
+  static const ToolRun run = RunSynth(fs::path(SOURCE_ASSETS_DIR) / "audio", scratch.path / "clips", true);
   EXPECT_EQ(run.status, 0) << run.output;
   return scratch.path / "clips" / (clip + ".wav");
 }
@@ -338,7 +338,7 @@ TEST(AudioClips, TheShippedClipsSoundAsSynthesised) {
 TEST(AudioSynth, TheSameRecipesGiveTheSameBytes) {
   const ScratchFolder scratch("again");
   const fs::path out = scratch.path / "clips";
-  const ToolRun run = RunSynth(fs::path(NUBBO_SOURCE_ASSETS) / "audio", out);
+  const ToolRun run = RunSynth(fs::path(SOURCE_ASSETS_DIR) / "audio", out);
   ASSERT_EQ(run.status, 0) << run.output;
   for (const std::string& clip : kClipNames)
     EXPECT_TRUE(ReadBytes(out / (clip + ".ogg")) == ReadBytes(BuiltClip(clip))) << clip << " differs from the build's";

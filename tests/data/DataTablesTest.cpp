@@ -46,7 +46,7 @@ std::string TextOf(const JsonNode& node) { return node.Text().value_or("(no text
 class DataTables : public ::testing::Test {
  protected:
   static JsonNode Load(const std::string& name) {
-    const engine::Resources resources({NUBBO_SOURCE_ASSETS});
+    const engine::Resources resources({SOURCE_ASSETS_DIR});
     const std::string file = "data/" + name + ".json";
     return JsonNode::Parse(resources.ReadText(file), file);
   }

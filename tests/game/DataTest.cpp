@@ -26,7 +26,7 @@ TEST(JSONManagerTest, LevelTableIndices) {
 
 TEST(JSONManagerTest, ShippedTablesLoadAndCarryEveryNeededDefault) {
   // The game's own data must pass the same checks as at start.
-  engine::Resources shipped({fs::path(NUBBO_SOURCE_ASSETS)});
+  engine::Resources shipped({fs::path(SOURCE_ASSETS_DIR)});
   game::JSONManager::CheckPreferences(game::JSONManager::InitNode(shipped, "Preferences_JSON"));
   game::JSONManager::CheckMenus(game::JSONManager::InitNode(shipped, "Menus_JSON"));
   game::JSONManager::CheckLevels(game::JSONManager::InitNode(shipped, "Levels_JSON"));

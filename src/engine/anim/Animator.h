@@ -30,7 +30,7 @@ struct AnimationClip;
 //     "defaultState": "Idle",              // entered when the animator wakes
 //     "states": {
 //       "Idle": {
-//         "frames": ["hero/Idle", "hero/Blink"],  // sprite names, shown in turn
+//         "frames": ["actor/Idle", "actor/Blink"],  // sprite names, shown in turn
 //         "frameRate": 4,                  // frames per second (default 12)
 //         "loop": true,                    // default true
 //         "alpha":    [[0, 1], [0.5, 0.3], [1, 1]],               // [time, factor]

@@ -92,7 +92,7 @@ class World {
   bool IsInvoking(const Behaviour& owner, const std::string& name) const;
 
   // --- parsed assets shared by every component of this world ---
-  // The asset under `key` ("anim/Hero"), made by `load` the first time it is asked for.
+  // The asset under `key` ("anim/Actor"), made by `load` the first time it is asked for.
   template <class T, class Load>
   std::shared_ptr<const T> SharedAsset(const std::string& key, Load&& load) {
     auto it = assets_.find(key);

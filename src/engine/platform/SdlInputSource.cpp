@@ -36,7 +36,7 @@ bool KeyStep(SDL_Keycode key, int& dx, int& dy) {
   switch (key) {
     case SDLK_LEFT: case SDLK_a: dx = -1; break;
     case SDLK_RIGHT: case SDLK_d: dx = 1; break;
-    case SDLK_w: dy = 1; break;  // not Up: Up is always the pointer (the hero's jump)
+    case SDLK_w: dy = 1; break;  // not Up: Up is always the pointer (the app's one touch)
     case SDLK_DOWN: case SDLK_s: dy = -1; break;
     default: return false;
   }

@@ -30,7 +30,7 @@ constexpr double kPacingMargin = 0.01;
 constexpr auto kWakeUpSlack = std::chrono::nanoseconds(1000);
 
 // A "GPU" renderer that is the CPU after all (Mesa's llvmpipe or softpipe, a
-// software rasteriser): SDL's own software renderer with the game's compositor
+// software rasteriser): SDL's own software renderer with the engine's compositor
 // draws several times faster.
 bool IsEmulatedGpu(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};

@@ -14,7 +14,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__GNUC__) && defined(__x86_64__)
-#define NUBBO_AVX2 1
+#define COMPOSITE_AVX2 1
 #include <immintrin.h>
 #endif
 
@@ -50,7 +50,7 @@ inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, std::uint32_t 
   return out;
 }
 
-#if defined(NUBBO_AVX2)
+#if defined(COMPOSITE_AVX2)
 // Eight pixels at a time where the processor has AVX2 (chosen at run time):
 // the very arithmetic of the four-pixel loops below, lane for lane.
 __attribute__((target("avx2"))) inline __m256i Div255Wide(__m256i x) {
@@ -118,7 +118,7 @@ bool Wide() {
 // Blends n source pixels over n target pixels, each by its own alpha times `fade` / 255.
 void BlendRun(const std::uint32_t* source, std::uint32_t* target, int n, std::uint32_t fade) {
   int i = 0;
-#if defined(NUBBO_AVX2)
+#if defined(COMPOSITE_AVX2)
   if (Wide()) i = BlendRunWide(source, target, n, fade);
 #endif
 #if defined(__SSE2__)
@@ -159,7 +159,7 @@ void BlendRun(const std::uint32_t* source, std::uint32_t* target, int n, std::ui
 void FillRun(std::uint32_t colour, std::uint32_t* target, int n) {
   const std::uint32_t a = colour >> 24;
   int i = 0;
-#if defined(NUBBO_AVX2)
+#if defined(COMPOSITE_AVX2)
   if (Wide()) i = FillRunWide(colour, target, n);
 #endif
 #if defined(__SSE2__)

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// One sprite to draw: an SVG picture by name ("hero/Idle"), centred at a
+// One sprite to draw: an SVG picture by name ("actor/Idle"), centred at a
 // world position with a world size, rotated about z, tinted and faded by color.
 struct SpriteDraw {
   std::string_view sprite;

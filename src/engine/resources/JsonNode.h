@@ -15,7 +15,7 @@ namespace engine {
 // Looking up an absent key or index gives a null node, whose Text() is
 // std::nullopt: "no text", unequal to every text including "". Lookups on a null
 // node give null nodes, so a chain of lookups never throws. Conversions of values
-// of the wrong kind throw DataError naming the file and the path ("[2][4].Boss").
+// of the wrong kind throw DataError naming the file and the path ("[2][4].Name").
 class JsonNode {
  public:
   // A null node belonging to no document.

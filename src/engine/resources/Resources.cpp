@@ -78,11 +78,12 @@ Resources Resources::Default(const char* argv0, const AppName& app) {
     installedTree = !app.folder.empty() && std::filesystem::is_directory(shared, error);
     candidates.push_back(installedTree ? shared : exeFolder / kAssetsFolder);
   }
-#ifdef NUBBO_INSTALL_ASSETS
-  candidates.emplace_back(NUBBO_INSTALL_ASSETS);
+#ifdef INSTALL_PREFIX_DIR
+  if (!app.folder.empty())
+    candidates.push_back(std::filesystem::path(INSTALL_PREFIX_DIR) / "share" / app.folder / kAssetsFolder);
 #endif
-#ifdef NUBBO_SOURCE_ASSETS
-  if (!installedTree) candidates.emplace_back(NUBBO_SOURCE_ASSETS);
+#ifdef SOURCE_ASSETS_DIR
+  if (!installedTree) candidates.emplace_back(SOURCE_ASSETS_DIR);
 #endif
   std::vector<std::filesystem::path> unique;
   for (auto& root : candidates) {

@@ -25,7 +25,8 @@ class Resources {
 
   // The usual roots, in this order, skipping the ones not set: $<prefix>ASSETS,
   // <folder of the executable>/assets (found through SDL, or from argv0 when SDL
-  // cannot tell; argv0 may be null), the installed assets, the source tree's assets.
+  // cannot tell; argv0 may be null), the installed assets (<install prefix>/share/<app
+  // folder>/assets, for an app that names its folder), the source tree's assets.
   // An executable installed under <prefix>/bin uses <prefix>/share/<app folder>/assets
   // instead of the folder beside it, and never the source tree.
   static Resources Default(const char* argv0, const AppName& app = {});
@@ -41,7 +42,7 @@ class Resources {
   const std::vector<std::filesystem::path>& Roots() const { return roots; }
 
   // Makes `relativePath` name `file`, wherever it lies, ahead of every root: a
-  // designer's map from any folder plays as if it were one of the game's.
+  // designer's map from any folder plays as if it were one of the app's own.
   void Place(std::string_view relativePath, const std::filesystem::path& file);
 
  private:

@@ -5,7 +5,7 @@ namespace engine {
 
 // Covers the solid cells of a tile grid with few rectangles, for static
 // colliders: a level's terrain as a handful of boxes instead of one per tile,
-// so the hero slides along flat ground without catching on tile seams.
+// so a body slides along flat ground without catching on tile seams.
 //
 // Greedy: rows top to bottom, each run of uncovered solid cells left to right
 // becomes a rectangle as wide as the run, grown downwards while the whole span

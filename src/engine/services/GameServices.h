@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// A leaderboard as the game registers it. `id` is the game's own identifier;
+// A leaderboard as the app registers it. `id` is the app's own identifier;
 // the two store identifiers belong to the phone platforms' services.
 struct LeaderboardDescriptor {
   std::string id;

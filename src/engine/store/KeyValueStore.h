@@ -25,7 +25,7 @@ namespace engine {
 // failure (folder not creatable, disk full) is logged in one line and thrown as
 // StoreError, from the constructor or from the operation that failed.
 //
-// Single-threaded: use it from the game's main thread only.
+// Single-threaded: use it from the app's main thread only.
 class KeyValueStore {
  public:
   // Opens or creates the store at `file`, creating its folders as needed.

@@ -9,7 +9,7 @@ namespace engine {
 // Breaks the TextLabel on its object into lines no wider than `width` (in the
 // label's own units, before its object's scale), at spaces. A line's width is
 // judged from its length: `glyphWidth` is the average advance of one character
-// as a share of the line height (about 0.5 for the game's bold rounded font,
+// as a share of the line height (about 0.5 for a bold rounded font,
 // a little more than its average), so lines come out slightly short of `width`. Newlines in the text are kept.
 //
 // Wraps again whenever the label's text has changed, after the frame's updates

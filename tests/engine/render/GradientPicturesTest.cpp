@@ -95,7 +95,7 @@ const std::vector<Picture>& Pictures() {
 TEST(GradientPictures, EveryGradientPictureIsCheckedHere) {
   std::set<std::string> listed;
   for (const Picture& p : Pictures()) listed.insert(p.sprite);
-  const std::filesystem::path sprites = std::filesystem::path(NUBBO_SOURCE_ASSETS) / "sprites";
+  const std::filesystem::path sprites = std::filesystem::path(SOURCE_ASSETS_DIR) / "sprites";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(sprites)) {
     if (entry.path().extension() != ".svg") continue;
     std::ifstream in(entry.path());
@@ -108,7 +108,7 @@ TEST(GradientPictures, EveryGradientPictureIsCheckedHere) {
 }
 
 TEST(GradientPictures, DrawTheirGradientsNotOneFlatColour) {
-  const Resources resources{{std::filesystem::path(NUBBO_SOURCE_ASSETS)}};
+  const Resources resources{{std::filesystem::path(SOURCE_ASSETS_DIR)}};
   constexpr int kHeight = 180;
   for (const Picture& p : Pictures()) {
     const int width = int(std::lround(float(kHeight) * p.aspect));
@@ -136,7 +136,7 @@ TEST(GradientPictures, DrawTheirGradientsNotOneFlatColour) {
 // edges must be the very colour of the solid dark beyond them, or the light's
 // square shows as a faint frame on a dark level.
 TEST(GradientPictures, TheLightsEdgesAreTheSolidDarksColour) {
-  const Resources resources{{std::filesystem::path(NUBBO_SOURCE_ASSETS)}};
+  const Resources resources{{std::filesystem::path(SOURCE_ASSETS_DIR)}};
   constexpr int kSide = 400;
   const CameraView view{{0, 0, -10}, 0.5f, 2 * kSide, kSide};
   const auto draw = [&](const char* sprite) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/DataError.h"
 #include "engine/resources/Resources.h"
@@ -95,12 +96,26 @@ TEST(Resources, DefaultLooksInTheVariableFolderThenBesideTheExecutable) {
   ASSERT_GE(withVariable.Roots().size(), 3u);
   EXPECT_EQ(withVariable.Roots()[0], (kFixtures / "second").lexically_normal());
   EXPECT_EQ(fs::weakly_canonical(withVariable.Roots()[1]), fs::weakly_canonical(besideExecutable));
-  EXPECT_EQ(withVariable.Roots().back(), fs::path(NUBBO_SOURCE_ASSETS).lexically_normal());
+  EXPECT_EQ(withVariable.Roots().back(), fs::path(SOURCE_ASSETS_DIR).lexically_normal());
   EXPECT_EQ(withVariable.ReadText("data/OnlySecond.txt"), "only in second\n");
 
   unsetenv("NUBBO_ASSETS");
   EXPECT_EQ(fs::weakly_canonical(Resources::Default(nullptr, app).Roots().front()), fs::weakly_canonical(besideExecutable));
   if (previous) setenv("NUBBO_ASSETS", saved.c_str(), 1);
+}
+
+// The installed assets are the app's own: share/<its folder>/assets under the
+// install prefix, and none for an app that names no folder.
+TEST(Resources, TheInstalledAssetsAreUnderTheAppsOwnFolder) {
+  auto sharedRoots = [](const Resources& resources) {
+    std::vector<std::string> shared;
+    for (const fs::path& root : resources.Roots())
+      if (root.parent_path().parent_path().filename() == "share") shared.push_back(root.parent_path().filename());
+    return shared;
+  };
+  EXPECT_EQ(sharedRoots(Resources::Default(nullptr, AppName{"Tile Game", "tilegame", "TILEGAME_"})),
+            std::vector<std::string>{"tilegame"});
+  EXPECT_EQ(sharedRoots(Resources::Default(nullptr)), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ struct LocalServices : ::testing::Test {
   TempFolder folder;
   engine::VirtualClock clock;
   engine::ComponentRegistry registry;
-  engine::Resources resources{{fs::path(NUBBO_SOURCE_ASSETS)}};
+  engine::Resources resources{{fs::path(SOURCE_ASSETS_DIR)}};
   engine::ScriptedInputSource input;
   engine::RecordingRenderBackend renderer;
   engine::RecordingWebBrowser browser;

@@ -41,7 +41,7 @@ using testsupport::UiSettings;
 struct CanvasFocus : ::testing::Test {
   VirtualClock clock;
   ComponentRegistry registry;
-  Resources resources{{std::filesystem::path(NUBBO_SOURCE_ASSETS)}};
+  Resources resources{{std::filesystem::path(SOURCE_ASSETS_DIR)}};
   ScriptedInputSource input;
   RecordingRenderBackend renderer;
   World world{Services{&clock, &input, &renderer, nullptr, nullptr, &resources}, UiSettings(), registry};

@@ -82,7 +82,7 @@ class BossArenaOn : public ::testing::TestWithParam<const char*> {};
 // under it, in the jaws below; the hero takes the candy bar and the key and keeps every life.
 TEST_P(BossArenaOn, Level15TheCrusherChasesTheHeroUntilTheCrumblyBridgeDropsItIntoTheJaws) {
   Arena arena("Level15", 15, GetParam());
-  arena.input = engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/Level15.solution");
+  arena.input = engine::ScriptedInputSource::Load(std::string(SOURCE_ASSETS_DIR) + "/levels/Level15.solution");
   arena.input.SetScreen(1280, 720, 96);
   auto& boss = *arena.Component<game::Boss01Manager>("Boss01");
   const engine::GameObject* jaws = arena.Tagged("BossKiller").front();
@@ -152,7 +152,7 @@ TEST_P(BossArenaOn, Level30TheRobotRisesAndSinksAfterTheHeroOverThePressAndThree
 
 TEST_P(BossArenaOn, Level45TheGolemRisesAfterTheClimbingHeroAndThreeBombsDestroyItBeforeTheDoor) {
   Arena arena("Level45", 45, GetParam());
-  arena.input = engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/Level45.solution");
+  arena.input = engine::ScriptedInputSource::Load(std::string(SOURCE_ASSETS_DIR) + "/levels/Level45.solution");
   arena.input.SetScreen(1280, 720, 96);
   auto& boss = *arena.Component<game::Boss03Manager>("Boss03");
   arena.Start();
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, BossArenaOn, ::testing::Values("milky", "
 TEST(BossArenas, Level45AHeroWhoWaitsAtAWallIsCaughtByTheGolem) {
   Arena arena("Level45", 45);
   const engine::ScriptedInputSource solution =
-      engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/Level45.solution");
+      engine::ScriptedInputSource::Load(std::string(SOURCE_ASSETS_DIR) + "/levels/Level45.solution");
   arena.input = solution;
   arena.input.SetScreen(1280, 720, 96);
   auto& boss = *arena.Component<game::Boss03Manager>("Boss03");
@@ -204,7 +204,7 @@ class Level50Fight : public ::testing::TestWithParam<const char*> {};
 TEST_P(Level50Fight, TheSolutionBeatsTheMachineWithCabinDivesAndBombsAndLosesNoLife) {
   EnemyLevel level;
   level.store.Set("DIFFICULTY", GetParam());
-  level.input = engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/Level50.solution");
+  level.input = engine::ScriptedInputSource::Load(std::string(SOURCE_ASSETS_DIR) + "/levels/Level50.solution");
   level.input.SetScreen(1280, 720, 96);
   level.LoadMap("Level50", 50);
   auto& boss = *level.Component<game::Boss04Manager>("Boss04");

@@ -58,7 +58,7 @@ struct EnemyLevel {
   TempFolder dir;
   engine::VirtualClock clock;
   engine::ScriptedInputSource input;
-  engine::Resources resources{{fs::path(NUBBO_TEST_FIXTURES) / "enemies", fs::path(NUBBO_SOURCE_ASSETS)}};
+  engine::Resources resources{{fs::path(NUBBO_TEST_FIXTURES) / "enemies", fs::path(SOURCE_ASSETS_DIR)}};
   engine::ComponentRegistry registry = Registry();
   engine::KeyValueStore store{dir.path / "store.sqlite3"};
   engine::JsonSceneLoader loader{resources};

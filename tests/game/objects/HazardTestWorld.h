@@ -62,7 +62,7 @@ struct HazardTestWorld : ::testing::Test {
   fs::path assets = gametest::GameTestWorld::MakeAssets(dir.path);
   engine::VirtualClock clock;
   engine::ComponentRegistry registry = MakeRegistry();
-  engine::Resources resources{{assets, fs::path(NUBBO_TEST_FIXTURES), fs::path(NUBBO_SOURCE_ASSETS)}};
+  engine::Resources resources{{assets, fs::path(NUBBO_TEST_FIXTURES), fs::path(SOURCE_ASSETS_DIR)}};
   engine::KeyValueStore store{dir.path / "store.sqlite3"};
   engine::World* worldPtr = nullptr;
   engine::RecordingAudioBackend audio{[this] { return worldPtr ? double(worldPtr->time.time) : 0.0; }, &resources};

@@ -50,7 +50,7 @@ struct ObjectLevel {
   ScratchDir dir;
   engine::VirtualClock clock;
   engine::ScriptedInputSource input;
-  engine::Resources resources{{fs::path(NUBBO_TEST_FIXTURES), fs::path(NUBBO_SOURCE_ASSETS)}};
+  engine::Resources resources{{fs::path(NUBBO_TEST_FIXTURES), fs::path(SOURCE_ASSETS_DIR)}};
   engine::ComponentRegistry registry = Registry();
   engine::KeyValueStore store{dir.path / "store.sqlite3"};
   engine::JsonSceneLoader loader{resources};

@@ -23,7 +23,7 @@ struct SmallLevelRun : ObjectLevel {
   explicit SmallLevelRun(const std::string& difficulty) {
     store.Set("DIFFICULTY", difficulty);
     Load("SmallLevelPlay", 1);  // the level scene over assets/levels/SmallLevel.tmj
-    input = engine::ScriptedInputSource::Load(std::string(NUBBO_SOURCE_ASSETS) + "/levels/SmallLevel.solution");
+    input = engine::ScriptedInputSource::Load(std::string(SOURCE_ASSETS_DIR) + "/levels/SmallLevel.solution");
   }
   // Plays until the level is completed (true) or 30 s have passed.
   bool Play() { return RunUntil([&] { return gameManager->GetPause(); }, 30 * 60); }

@@ -37,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAssets = NUBBO_SOURCE_ASSETS;
+const fs::path kAssets = SOURCE_ASSETS_DIR;
 constexpr int kLevels = 50;
 constexpr int kAchievements = 14;
 

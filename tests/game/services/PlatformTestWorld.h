@@ -67,7 +67,7 @@ struct PlatformTestWorld : ::testing::Test {
   fs::path assets = MakeAssets(dir.path);
   engine::VirtualClock clock;
   engine::ComponentRegistry registry = gametest::GameTestWorld::MakeRegistry();
-  engine::Resources resources{{assets, fs::path(NUBBO_SOURCE_ASSETS)}};
+  engine::Resources resources{{assets, fs::path(SOURCE_ASSETS_DIR)}};
   engine::KeyValueStore store{dir.path / "store.sqlite3"};
   std::unique_ptr<engine::ScriptedGameServices> games = std::make_unique<engine::ScriptedGameServices>();
   engine::ScriptedRecordingService recording;

@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 using gametest::WriteFile;
 
 inline std::string ReadSource(const std::string& relative) {
-  std::ifstream in(fs::path(NUBBO_SOURCE_ASSETS) / relative, std::ios::binary);
+  std::ifstream in(fs::path(SOURCE_ASSETS_DIR) / relative, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -79,7 +79,7 @@ struct MenuTestWorld : ::testing::Test {
   fs::path assets = MakeAssets(dir.path);
   engine::VirtualClock clock;
   engine::ComponentRegistry registry = gametest::GameTestWorld::MakeRegistry();
-  engine::Resources resources{{assets, fs::path(NUBBO_SOURCE_ASSETS)}};
+  engine::Resources resources{{assets, fs::path(SOURCE_ASSETS_DIR)}};
   engine::KeyValueStore store{dir.path / "store.sqlite3"};
   engine::ScriptedInputSource input;
   engine::ScriptedRecordingService recording;  // unsupported until a test turns it on
