@@ -12,25 +12,7 @@
 #include "game/services/PlatformManager.h"
 #include "game/camera/DarkFrame.h"
 #include "game/camera/FollowPlayer.h"
-#include "game/enemies/Boss01Manager.h"
-#include "game/enemies/Boss02Manager.h"
-#include "game/enemies/Boss03Manager.h"
-#include "game/enemies/Boss04Manager.h"
-#include "game/enemies/EnemyManager.h"
 #include "game/input/ControlManager.h"
-#include "game/objects/BarrierManager.h"
-#include "game/objects/BombManager.h"
-#include "game/objects/BumperManager.h"
-#include "game/objects/ButtonManager.h"
-#include "game/objects/CandyBarManager.h"
-#include "game/objects/DestructBlockManager.h"
-#include "game/objects/DoorManager.h"
-#include "game/objects/FadeBlockManager.h"
-#include "game/objects/KeyManager.h"
-#include "game/objects/MineManager.h"
-#include "game/objects/TeleportManager.h"
-#include "game/objects/ThrowerManager.h"
-#include "game/objects/TutorialManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerPhysicsManager.h"
 #include "game/camera/DestroyAfterTime.h"
@@ -38,15 +20,6 @@
 #include "game/camera/ParticleManager.h"
 #include "game/camera/RepeatSprite.h"
 #include "game/world/WorldLook.h"
-#include "game/objects/BombGenManager.h"
-#include "game/objects/DrillManager.h"
-#include "game/objects/LaserBeamManager.h"
-#include "game/objects/LaserCapManager.h"
-#include "game/objects/LaunchedSawManager.h"
-#include "game/objects/LavaManager.h"
-#include "game/objects/RotorBladeManager.h"
-#include "game/objects/SawBladeManager.h"
-#include "game/objects/SawCapManager.h"
 #include "game/data/LabelAndroidFix.h"
 #include "game/data/LanguageManager.h"
 #include "game/ui/ActionManager.h"
@@ -78,46 +51,21 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<Parameters>("Parameters");
   registry.Register<DontDestroyOnLoad>("DontDestroyOnLoad");
   registry.Register<GameManager>("GameManager");
+  // The level objects, one kind each (the table of kinds).
+  GameManager::RegisterKinds(registry);
   registry.Register<JSONManager>("JSONManager");
   registry.Register<PrefsManager>("PrefsManager");
   registry.Register<AudioManager>("AudioManager");
   registry.Register<MusicPlayer>("MusicPlayer");
   registry.Register<AudioAttachment>("AudioAttachment");
   registry.Register<PlatformManager>("PlatformManager");
-  // The hero, its controls and camera, and the level objects it touches.
+  // The hero, its controls and camera.
   registry.Register<PlayerManager>("PlayerManager");
   registry.Register<PlayerPhysicsManager>("PlayerPhysicsManager");
   registry.Register<ControlManager>("ControlManager");
   registry.Register<FollowPlayer>("FollowPlayer");
   registry.Register<DarkFrame>("DarkFrame");
-  registry.Register<EnemyManager>("EnemyManager");
-  registry.Register<Boss01Manager>("Boss01Manager");
-  registry.Register<Boss02Manager>("Boss02Manager");
-  registry.Register<Boss03Manager>("Boss03Manager");
-  registry.Register<Boss04Manager>("Boss04Manager");
-  registry.Register<BombManager>("BombManager");
-  registry.Register<BumperManager>("BumperManager");
-  registry.Register<ButtonManager>("ButtonManager");
-  registry.Register<BarrierManager>("BarrierManager");
-  registry.Register<CandyBarManager>("CandyBarManager");
-  registry.Register<DestructBlockManager>("DestructBlockManager");
-  registry.Register<DoorManager>("DoorManager");
-  registry.Register<FadeBlockManager>("FadeBlockManager");
-  registry.Register<KeyManager>("KeyManager");
-  registry.Register<MineManager>("MineManager");
-  registry.Register<TeleportManager>("TeleportManager");
-  registry.Register<ThrowerManager>("ThrowerManager");
-  registry.Register<TutorialManager>("TutorialManager");
-  // Hazards (bombs and mines are above) and the scenery helpers.
-  registry.Register<SawBladeManager>("SawBladeManager");
-  registry.Register<SawCapManager>("SawCapManager");
-  registry.Register<LaunchedSawManager>("LaunchedSawManager");
-  registry.Register<LaserCapManager>("LaserCapManager");
-  registry.Register<LaserBeamManager>("LaserBeamManager");
-  registry.Register<BombGenManager>("BombGenManager");
-  registry.Register<LavaManager>("LavaManager");
-  registry.Register<RotorBladeManager>("RotorBladeManager");
-  registry.Register<DrillManager>("DrillManager");
+  // The scenery helpers.
   registry.Register<RepeatSprite>("RepeatSprite");
   registry.Register<WorldLook>("WorldLook");
   registry.Register<ParticleManager>("ParticleManager");

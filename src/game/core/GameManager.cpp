@@ -1,10 +1,13 @@
 #include "game/core/GameManager.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <numeric>
+#include <string>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
 #include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
@@ -18,7 +21,34 @@
 #include "game/core/LevelObject.h"
 #include "game/core/Parameters.h"
 #include "game/data/JSONManager.h"
+#include "game/enemies/Boss01Manager.h"
+#include "game/enemies/Boss02Manager.h"
+#include "game/enemies/Boss03Manager.h"
+#include "game/enemies/Boss04Manager.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/input/ControlManager.h"
+#include "game/objects/BarrierManager.h"
+#include "game/objects/BombGenManager.h"
+#include "game/objects/BombManager.h"
+#include "game/objects/BumperManager.h"
+#include "game/objects/ButtonManager.h"
+#include "game/objects/CandyBarManager.h"
+#include "game/objects/DestructBlockManager.h"
+#include "game/objects/DoorManager.h"
+#include "game/objects/DrillManager.h"
+#include "game/objects/FadeBlockManager.h"
+#include "game/objects/KeyManager.h"
+#include "game/objects/LaserBeamManager.h"
+#include "game/objects/LaserCapManager.h"
+#include "game/objects/LaunchedSawManager.h"
+#include "game/objects/LavaManager.h"
+#include "game/objects/MineManager.h"
+#include "game/objects/RotorBladeManager.h"
+#include "game/objects/SawBladeManager.h"
+#include "game/objects/SawCapManager.h"
+#include "game/objects/TeleportManager.h"
+#include "game/objects/ThrowerManager.h"
+#include "game/objects/TutorialManager.h"
 #include "game/services/PlatformManager.h"
 #include "game/ui/UIManager.h"
 
@@ -27,6 +57,12 @@ namespace game {
 namespace {
 
 constexpr float kScoreCountUpShare = 0.1f;  // of the gap between score and display closed per frame
+
+// Registers a kind's component under the type name it gives itself.
+template <class T>
+void Registers(engine::ComponentRegistry& registry) {
+  registry.Register<T>(std::string(T().TypeName()));
+}
 
 // Every LevelObject component of the object, in component order; stops if a call destroys the object.
 template <class Call>
@@ -79,47 +115,51 @@ std::string NumberText(float value) { return engine::DecimalText::Shortest(value
 
 }  // namespace
 
-const std::array<GameManager::Kind, GameManager::kKindCount>& GameManager::Kinds() {
+std::span<const GameManager::Kind> GameManager::Kinds() {
   using enum Found;
   using enum ResetWay;
-  // tag               found   pause fix reset
-  static const std::array<Kind, kKindCount> table{{
-      {"Door",          one,     1,   0,  1},
-      {"Boss01",        one,     2,   9, 20},
-      {"Boss02",        one,     3,  10, 21},
-      {"Boss03",        one,     4,  11, 22},
-      {"Boss04",        one,     5,  12, 23},
-      {"Lava",          all,     6,   0, 18},
-      {"Saw",           all,     7,   0,  2},
-      {"RotorBlade",    all,     8,   0,  3},
-      {"Drill",         all,     9,   0,  0},
-      {"Enemy",         again,  10,   0,  4, resetLastFirst},
-      {"CandyBar",      all,    11,   0,  5},
-      {"Key",           again,  12,   0,  6, destroyWhereBossDropsKey},
-      {"Teleport",      all,    13,   0,  0},
-      {"Thrower",       all,    14,   0,  0},
-      {"FadeBlock",     all,    15,   2,  9},
-      {"LaunchedSaw",   again,  16,   6, 12, destroy},
-      {"Bomb",          again,  17,   0, 15},
-      {"LaserBeam",     again,  18,   0, 13, destroy},
-      {"Mine",          all,    19,   8, 17},
-      {"DestructBlock", all,    20,   0, 16},
-      {"BombGenerator", all,    21,   7, 14},
-      {"Tutorial",      all,    22,   0, 19},
-      {"Button",        all,     0,   1,  7},
-      {"Barrier",       all,     0,   0,  8},
-      {"Bumper",        all,     0,   3,  0},
-      {"LaserCap",      all,     0,   4, 10},
-      {"SawCap",        all,     0,   5, 11},
-  }};
+  // tag                component                        found pause fix reset
+  static const Kind table[] = {
+      {"Door",           Registers<DoorManager>,          one,     1,   0,  1},
+      {"Boss01",         Registers<Boss01Manager>,        one,     2,   9, 20},
+      {"Boss02",         Registers<Boss02Manager>,        one,     3,  10, 21},
+      {"Boss03",         Registers<Boss03Manager>,        one,     4,  11, 22},
+      {"Boss04",         Registers<Boss04Manager>,        one,     5,  12, 23},
+      {"Lava",           Registers<LavaManager>,          all,     6,   0, 18},
+      {"Saw",            Registers<SawBladeManager>,      all,     7,   0,  2},
+      {"RotorBlade",     Registers<RotorBladeManager>,    all,     8,   0,  3},
+      {"Drill",          Registers<DrillManager>,         all,     9,   0,  0},
+      {"Enemy",          Registers<EnemyManager>,         again,  10,   0,  4, resetLastFirst},
+      {"CandyBar",       Registers<CandyBarManager>,      all,    11,   0,  5},
+      {"Key",            Registers<KeyManager>,           again,  12,   0,  6, destroyWhereBossDropsKey},
+      {"Teleport",       Registers<TeleportManager>,      all,    13,   0,  0},
+      {"Thrower",        Registers<ThrowerManager>,       all,    14,   0,  0},
+      {"FadeBlock",      Registers<FadeBlockManager>,     all,    15,   2,  9},
+      {"LaunchedSaw",    Registers<LaunchedSawManager>,   again,  16,   6, 12, destroy},
+      {"Bomb",           Registers<BombManager>,          again,  17,   0, 15},
+      {"LaserBeam",      Registers<LaserBeamManager>,     again,  18,   0, 13, destroy},
+      {"Mine",           Registers<MineManager>,          all,    19,   8, 17},
+      {"DestructBlock",  Registers<DestructBlockManager>, all,    20,   0, 16},
+      {"BombGenerator",  Registers<BombGenManager>,       all,    21,   7, 14},
+      {"Tutorial",       Registers<TutorialManager>,      all,    22,   0, 19},
+      {"Button",         Registers<ButtonManager>,        all,     0,   1,  7},
+      {"Barrier",        Registers<BarrierManager>,       all,     0,   0,  8},
+      {"Bumper",         Registers<BumperManager>,        all,     0,   3,  0},
+      {"LaserCap",       Registers<LaserCapManager>,      all,     0,   4, 10},
+      {"SawCap",         Registers<SawCapManager>,        all,     0,   5, 11},
+  };
   return table;
+}
+
+void GameManager::RegisterKinds(engine::ComponentRegistry& registry) {
+  for (const Kind& kind : Kinds()) kind.registerType(registry);
 }
 
 template <class Call>
 void GameManager::InOrder(int Kind::*place, Call call) {
   // The order of one operation: the kinds with a place in it, by place.
   std::vector<std::size_t> order;
-  for (std::size_t k = 0; k < kKindCount; ++k)
+  for (std::size_t k = 0; k < Kinds().size(); ++k)
     if (Kinds()[k].*place > 0) order.push_back(k);
   std::sort(order.begin(), order.end(),
             [place](std::size_t a, std::size_t b) { return Kinds()[a].*place < Kinds()[b].*place; });
@@ -161,7 +201,7 @@ void GameManager::InitReferences() {
   hudLifes = &RequireWithTag<engine::TextLabel>("GameLifes", "TextLabel");
   hudKey = &RequireWithTag<engine::SpriteRenderer>("GameKey", "SpriteRenderer");
   hudCandy = &RequireWithTag<engine::SpriteRenderer>("GameCandy", "SpriteRenderer");
-  for (std::size_t k = 0; k < kKindCount; ++k) {
+  for (std::size_t k = 0; k < Kinds().size(); ++k) {
     const Kind& kind = Kinds()[k];
     if (kind.found == Found::all) objects[k] = FindAll(kind.tag);
     if (kind.found != Found::one) continue;
@@ -217,7 +257,7 @@ std::vector<engine::ObjectRef> GameManager::FindAll(std::string_view tag) const 
 }
 
 void GameManager::FindAgain() {
-  for (std::size_t k = 0; k < kKindCount; ++k)
+  for (std::size_t k = 0; k < Kinds().size(); ++k)
     if (Kinds()[k].found == Found::again) objects[k] = FindAll(Kinds()[k].tag);
 }
 

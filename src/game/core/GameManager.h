@@ -1,5 +1,5 @@
 #pragma once
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "game/core/Base.h"
 
 namespace engine {
+class ComponentRegistry;
 class SpriteRenderer;
 class TextLabel;
 }  // namespace engine
@@ -31,8 +32,8 @@ class PlatformManager;
 // through its LevelHero component ("Player", first in every order), every other
 // object through each of its LevelObject components. Which tags it drives, how
 // their objects are found and where each kind stands in the pause, time-shift
-// and reset orders is the one table Kinds() (GameManager.cpp): a new kind of
-// level object is one row there.
+// and reset orders is the one table Kinds() (GameManager.cpp), which also
+// registers each kind's component: a new kind of level object is one row there.
 // Objects destroyed since they were found are skipped.
 //
 // The scene must have the managers ("Parameters", "PlatformManager",
@@ -74,16 +75,19 @@ class GameManager : public Base {
     destroy,                 // made during play: removed
     destroyWhereBossDropsKey // Reset, but removed on levels where the dying boss drops it
   };
-  // One kind of level object: its tag, how it is found, and its place in the
-  // pause, time-shift and reset orders (1 first; 0: not in that order).
+  // One kind of level object: its tag, the registration of its component, how
+  // it is found, and its place in the pause, time-shift and reset orders (1
+  // first; 0: not in that order).
   struct Kind {
     const char* tag;
+    void (*registerType)(engine::ComponentRegistry&);
     Found found;
     int pauseOrder, fixOrder, resetOrder;
     ResetWay reset = ResetWay::reset;
   };
-  static constexpr std::size_t kKindCount = 27;
-  static const std::array<Kind, kKindCount>& Kinds();
+  static std::span<const Kind> Kinds();
+  // Registers every kind's component under its type name, for the scene data.
+  static void RegisterKinds(engine::ComponentRegistry& registry);
 
   std::string_view TypeName() const override { return "GameManager"; }
   void Fields(engine::FieldVisitor& visitor) override;
@@ -177,7 +181,8 @@ class GameManager : public Base {
   engine::Ref<LevelHero> playerManager;
   GameState gameState = GameState::play;
 
-  std::array<std::vector<engine::ObjectRef>, kKindCount> objects;  // by kind, as Kinds() lists them
+  // By kind, as Kinds() lists them.
+  std::vector<std::vector<engine::ObjectRef>> objects = std::vector<std::vector<engine::ObjectRef>>(Kinds().size());
 
   engine::Ref<engine::TextLabel> hudTime, hudScore, hudLifes;
   engine::Ref<engine::SpriteRenderer> hudKey, hudCandy;
