@@ -86,8 +86,8 @@ TEST(Runner, HeadlessScreenshotIsWrittenOffscreen) {
 TEST(Runner, HeadlessLevelRunWithoutFramesLastsUntilTheResultIsDecided) {
   Result r = RunNubbo("--headless --scene SmallLevel --input " + (kLevels / "SmallLevel.solution").string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(Has(r, "level: completed=yes outcome=completed frame=380 ")) << r.output;
-  EXPECT_TRUE(Has(r, "frames=381 ")) << r.output;
+  EXPECT_TRUE(Has(r, "level: completed=yes outcome=completed frame=373 ")) << r.output;
+  EXPECT_TRUE(Has(r, "frames=374 ")) << r.output;
   // The final result, not the dialog's count-up: the score is the points at the door.
   EXPECT_TRUE(Has(r, " score=15000 ")) << r.output;
   // Hard: one life; the draft level is lost by no one, so it finishes with no touch.
@@ -155,7 +155,7 @@ TEST(Runner, TraceHasALineAFrameWithTheLevelsEvents) {
     ++frames;
     events += line.substr(line.rfind(',') + 1) + "|";
   }
-  EXPECT_EQ(frames, 381);
+  EXPECT_EQ(frames, 374);
   // In the order they happen: the held jump, the candy above the saw, the key, the door.
   size_t at = 0;
   for (const char* e : {"touch 640 360", "candy", "release 640 360", "key", "completed 3 stars"}) {

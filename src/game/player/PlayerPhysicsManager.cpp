@@ -1,5 +1,7 @@
 #include "game/player/PlayerPhysicsManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
@@ -30,14 +32,26 @@ bool PlayerPhysicsManager::IsHitting() const {
   return isHitting;
 }
 
+bool PlayerPhysicsManager::DropGone() {
+  return std::erase_if(inside, [](const engine::Ref<engine::Collider>& c) { return !c || !c->IsActiveAndEnabled(); }) > 0;
+}
+
 void PlayerPhysicsManager::Update() {
   if (playerScript && playerScript->playerState == PlayerState::die) {
     lastCollider = nullptr;
+    inside.clear();
     isHitting = false;
   }
   if (!lastCollider) return;
-  // A block that fades or breaks under the hero stops counting at once.
-  if (isHitting && !lastCollider->IsActiveAndEnabled()) isHitting = false;
+  // A block that fades or breaks under the hero stops counting at once; under
+  // his feet, one beside it that is still there goes on counting.
+  const bool gone = DropGone();
+  if (!isHitting) {
+  } else if (HoldsOverSeams()) {
+    if (gone) isHitting = !inside.empty();
+  } else if (!lastCollider->IsActiveAndEnabled()) {
+    isHitting = false;
+  }
   if (debug) engine::Log::Info(isHitting ? "is Hitting" : "not Hitting");
 }
 
@@ -46,6 +60,7 @@ void PlayerPhysicsManager::FixedUpdate() {
   if (playerScript && playerScript->playerState == PlayerState::die) return;
   engine::Collider* trigger = OwnTrigger();
   trigger->SetEnabled(!trigger->IsEnabled());
+  inside.clear();  // a trigger switched off forgets its contacts; switched on, it reports them again
   ++triggerExitControl;
 }
 
@@ -53,13 +68,16 @@ void PlayerPhysicsManager::OnTriggerEnter(const engine::Contact& contact) {
   if (contact.collider != OwnTrigger()) return;  // another sensor of the same body
   isHitting = true;
   lastCollider = contact.otherCollider;
+  if (std::find(inside.begin(), inside.end(), lastCollider) == inside.end()) inside.push_back(lastCollider);
 }
 
 void PlayerPhysicsManager::OnTriggerExit(const engine::Contact& contact) {
   if (contact.collider != OwnTrigger()) return;
-  isHitting = false;
   lastCollider = contact.otherCollider;
-  triggerExitControl = 0;
+  std::erase(inside, lastCollider);
+  DropGone();
+  isHitting = HoldsOverSeams() && !inside.empty();
+  if (!isHitting) triggerExitControl = 0;
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/ObjectRef.h"
 #include "game/core/Base.h"
 
@@ -14,9 +16,12 @@ class PlayerManager;
 // One of the hero's six contact sensors: a small trigger on a child of the
 // hero, on the layer "PlayerSensor" (which meets only what the hero can stand
 // on or cling to). It tells the hero's physics-step decision whether something
-// is inside it. A `top` sensor never reports a hit; the `bottom` sensor
-// re-arms itself after each exit (off for one step, on the next), so ground
-// that is still, or newly, inside it is reported again.
+// is inside it: it keeps every collider that entered and has not left, so
+// leaving one of two flush blocks (a row of crumbly blocks, each a box of its
+// own) does not lose the ground or the wall for a step. A `top` sensor never
+// reports a hit; the `bottom` sensor re-arms itself after each exit that
+// leaves it empty (off for one step, on the next), so ground that is still, or
+// newly, inside it is reported again.
 class PlayerPhysicsManager : public Base {
  public:
   PlayerPhysicsMgrType type = PlayerPhysicsMgrType::bottom;  // scene data
@@ -39,10 +44,15 @@ class PlayerPhysicsManager : public Base {
 
  private:
   engine::Collider* OwnTrigger() const;
+  // Drops what has gone (faded, broken, destroyed) from `inside`; true if something was dropped.
+  bool DropGone();
+  // Only the ground is held over a seam; the wall sensors follow the last enter or exit.
+  bool HoldsOverSeams() const { return type == PlayerPhysicsMgrType::bottom; }
 
   engine::Ref<PlayerManager> playerScript;
   bool isHitting = false;
   engine::Ref<engine::Collider> lastCollider;
+  std::vector<engine::Ref<engine::Collider>> inside;  // in the trigger now, in order of entry
   int triggerExitControl = 0;
 };
 

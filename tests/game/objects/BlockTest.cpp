@@ -103,6 +103,34 @@ TEST(BlockRunTest, BridgeCarriesTheRunningHeroThenFallsAway) {
   EXPECT_NEAR(level.Now(), touched + 0.6f, 2.5f / 60);
 }
 
+// Each crumbly block is a box of its own. Over their seams (and the seams
+// with the stone at both ends of the bridge) the hero keeps his feet and his
+// pace, and a tap on any frame over the bridge takes off.
+TEST(BlockRunTest, TheHeroRunsOverTheSeamsOfTheBridgeWithoutTripping) {
+  BlockRunLevel level;
+  ASSERT_TRUE(level.RunUntil([&] { return level.HeroPosition().x > 13; }, 300));
+  ASSERT_EQ(level.hero->playerState, State::run);
+  const int framesOver = 15;  // from x 13 to 18: the three blocks and a little stone either side
+  for (int frame = 0; frame < framesOver; ++frame) {
+    const float x = level.HeroPosition().x;
+    level.Frames(1);
+    EXPECT_EQ(level.hero->playerState, State::run) << "from x " << x;
+    EXPECT_NEAR(level.HeroPosition().x - x, game::PlayerManager::runVelocity / 60, 0.01f) << "from x " << x;
+  }
+}
+
+TEST(BlockRunTest, ATapOnAnyFrameOverTheBridgeJumps) {
+  for (int wait = 0; wait < 10; ++wait) {
+    BlockRunLevel level;
+    ASSERT_TRUE(level.RunUntil([&] { return level.HeroPosition().x > 13.5f; }, 300));
+    level.Frames(wait);
+    const float x = level.HeroPosition().x;
+    level.Tap();
+    level.Frames(2);
+    EXPECT_EQ(level.hero->playerState, State::jump) << "tap at x " << x;
+  }
+}
+
 TEST(BlockRunTest, RunningIntoAWallDoesNotBreakIt) {
   BlockRunLevel level(24);
   level.Frames(120);
