@@ -21,7 +21,7 @@ namespace engine {
 // only while the view reaches below the grid (a tall view over a low map).
 class TerrainRenderer final : public Component, public Drawable {
  public:
-  static constexpr int kDepthRows = 8;
+  static constexpr int kDepthRows = 20;
   int chunkSize = 8;  // cells along a side of one picture
   int orderInLayer = 0;
 

@@ -50,7 +50,8 @@ void UIAnchor::Apply() {
   const Vec3 canvasScale = canvasTransform.LossyScale(), ownScale = t.LossyScale();
   const float toOwnX = std::fabs(ownScale.x) > 1e-9f ? canvasScale.x / ownScale.x : 1;
   const float toOwnY = std::fabs(ownScale.y) > 1e-9f ? canvasScale.y / ownScale.y : 1;
-  const Vec3 covered{size.x + 2 * kFitOverscan, size.y + 2 * kFitOverscan, 0};
+  // Placed off the canvas's centre, it still reaches the far edges.
+  const Vec3 covered{size.x + 2 * (std::fabs(local.x) + kFitOverscan), size.y + 2 * (std::fabs(local.y) + kFitOverscan), 0};
   Vec3 wanted{covered.x * std::fabs(toOwnX), covered.y * std::fabs(toOwnY), sprite->size.z};
   if (fit == Fit::cover && restSpriteSize_.x > 0 && restSpriteSize_.y > 0) {
     const float grow = std::max(wanted.x / restSpriteSize_.x, wanted.y / restSpriteSize_.y);

@@ -17,7 +17,8 @@ namespace engine {
 // `fit` also sizes the SpriteRenderer on the object from the canvas: "stretch"
 // covers the canvas (the black fade), "cover" covers it keeping the sprite's
 // proportions (backgrounds); both reach a few pixels past the edges, so the
-// soft edge of a drawn picture never shows.
+// soft edge of a drawn picture never shows, also when anchored off the
+// canvas's centre (a veil whose clear middle sits low on a tall screen).
 //
 // Placed when it wakes and after every frame's updates (LateUpdate), so it
 // follows a resized window. Do not animate the position of an anchored object;

@@ -20,7 +20,7 @@ class PlayerManager;
 class DarkFrame : public Base {
  public:
   // --- scene data ---
-  float lightSize = 20;   // world units across the light's square picture
+  float lightSize = 32;   // world units across the light's square picture
   float coverSize = 60;   // how far the solid dark reaches beyond it, past any view
 
   std::string_view TypeName() const override { return "DarkFrame"; }

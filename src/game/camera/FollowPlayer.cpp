@@ -174,12 +174,10 @@ void FollowPlayer::KeepInView() {
   }
   transform().SetPosition(p);
   if (!upright) return;
-  // The backdrop stands where the wide view would show it around the route,
-  // but never so high that a pit shows where its layers end (they reach
-  // kTallBelowMap below a wide view).
+  // The backdrop stands where the wide view would show it around the route
+  // (below the map, the ground and a pit's depth cover where its layers end).
   float wideY = std::max(p.y - Lift(), minYPos);
   if (mapBounds) wideY = std::min(wideY, mapBounds->top - initSize);
-  wideY = std::min(wideY, p.y - halfHeight + initSize + kTallBelowMap);
   Cam().backdropOffsetY = wideY - p.y;
 }
 

@@ -39,12 +39,14 @@ class FollowPlayer : public Base {
   // its width: the hero, kept kTallHeroBehind from the trailing edge, sees the
   // rest ahead (20 units, a second at full run), at 30 pixels a unit on a
   // 720-pixel-wide phone. The followed point sits kTallTrackShare of the
-  // height above the bottom edge, so the route fills the lower part and the
-  // interface's bar sits over the sky.
+  // height above the bottom edge: the route runs a little below the middle,
+  // where the eyes rest and above the thumb, with the ground going on below
+  // it; the view goes down to kTallBelowMap under the wide view's lowest for
+  // that (the ground and a pit's depth are drawn there).
   static constexpr float kTallViewWidth = 24;    // units across an upright view
   static constexpr float kTallHeroBehind = 4;    // units from the trailing edge to the hero's centre
-  static constexpr float kTallTrackShare = 0.3f;  // share of the upright view's height below the followed point
-  static constexpr float kTallBelowMap = 2;      // units the upright view may reach below the wide view's lowest
+  static constexpr float kTallTrackShare = 0.42f;  // share of the upright view's height below the followed point
+  static constexpr float kTallBelowMap = 18;     // units the upright view may reach below the wide view's lowest
 
   // --- scene data ---
   engine::ObjectRef darkFrame;
@@ -87,8 +89,8 @@ class FollowPlayer : public Base {
   // 0 on a wide screen.
   float Lift() const;
   // The lowest the view's centre goes: minYPos on a wide screen; upright, the
-  // view's bottom edge goes kTallBelowMap below the wide view's lowest, about
-  // as far as the backdrop's layers reach, so a pit never shows their end.
+  // view's bottom edge goes kTallBelowMap below the wide view's lowest, so a
+  // route on a low map still runs a little below the middle.
   float LowestY() const;
 
   float InitSizeValue() const { return initSize; }

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/resources/Resources.h"
+#include "game/camera/MapBounds.h"
 #include "game/core/Parameters.h"
 #include "game/data/JSONManager.h"
 #include "game/objects/TeleportManager.h"
@@ -26,6 +27,11 @@ constexpr int kWorldCount = 4;
 constexpr const char* kBackdropSortingLayer = "Background";
 constexpr int kFarthestBackdropOrder = -50;  // layers count up from here, all behind the decoration
 constexpr float kBackdropDepth = 50;         // far behind everything on the same sorting layer
+// The depth under the map, in front of the backdrop's layers: from inside a
+// pit's lowest rows (below what a wide view shows) far below anything a tall
+// view shows, wider than the map by a tall view on each side.
+constexpr const char* kDeepSprite = "effects/Deep";
+constexpr float kDeepTop = 2, kDeepHeight = 40, kDeepMargin = 24;
 // The teleport pictures, one colour a pair, used in turn.
 constexpr const char* kTeleportSprites[] = {"objects/Teleport1", "objects/Teleport2", "objects/Teleport3"};
 
@@ -73,6 +79,7 @@ void WorldLook::Apply(int which) {
     if (engine::Camera* camera = world().Render().MainCamera()) camera->backgroundColor = colour;
   }
   AddLayers(entry["layers"]);
+  AddDeep(entry["deep"], int(entry["layers"].Size()));
   StyleTerrain(entry["terrain"]);
   SwapSprites(entry["sprites"]);
   ColourTeleports();
@@ -95,6 +102,25 @@ void WorldLook::AddLayers(const engine::JsonNode& layers) {
     sprite.orderInLayer = kFarthestBackdropOrder + int(i);
     world().WakeTree(o);
   }
+}
+
+void WorldLook::AddDeep(const engine::JsonNode& colour, int backdropLayers) {
+  const std::optional<std::string> text = colour.Text();
+  if (!text) return;
+  engine::Color tint;
+  if (!engine::Color::FromHex(*text, tint)) FailData("deep: bad colour \"" + *text + "\"");
+  const std::optional<MapBounds> map = MapBounds::Find(world());
+  if (!map) return;
+  engine::GameObject& o = world().CreateDormantObject("Deep");
+  o.transform().SetParent(&transform(), false);
+  o.transform().SetPosition({(map->left + map->right) / 2, map->bottom + kDeepTop - kDeepHeight / 2, kBackdropDepth});
+  auto& sprite = o.AddComponent<engine::SpriteRenderer>();
+  sprite.SetSprite(kDeepSprite);
+  sprite.size = {map->Width() + 2 * kDeepMargin, kDeepHeight, 1};
+  sprite.SetColor(tint);
+  sprite.SetSortingLayer(kBackdropSortingLayer);
+  sprite.orderInLayer = kFarthestBackdropOrder + backdropLayers;
+  world().WakeTree(o);
 }
 
 void WorldLook::StyleTerrain(const engine::JsonNode& terrain) {

@@ -21,6 +21,7 @@ namespace game {
 //   {"name": "...", "background": "#rrggbb",
 //    "layers": [{"sprite": "backgrounds/Sky1", "cover": true}, {"sprite": "...", "size": [w, h],
 //               "follow": [x, y], "offset": [x, y]}, ...],                 farthest first
+//    "deep": "#rrggbb",                                                 below the map
 //    "terrain": {"fill": "#...", "surface": "#...", "surfaceDepth": 0.3, "details": ["<svg fragment>"], ...},
 //    "sprites": {"objects/CandyBar": "objects/CandyBar2", ...}}
 class WorldLook : public Base {
@@ -44,6 +45,9 @@ class WorldLook : public Base {
 
  private:
   void AddLayers(const engine::JsonNode& layers);
+  // Below the map, where a tall view shows down a pit: the world's "deep"
+  // colour, fading in under the map's bottom edge.
+  void AddDeep(const engine::JsonNode& colour, int backdropLayers);
   void StyleTerrain(const engine::JsonNode& terrain);
   void SwapSprites(const engine::JsonNode& sprites);
   void ColourTeleports();

@@ -140,7 +140,8 @@ class FollowPlayerEdges : public ::testing::TestWithParam<ScreenShape> {};
 // A run through the test level (112 x 20 units) from its left edge over the
 // pit and the two-high wall: the view never shows past the map's left, right or top edge
 // (upright, where the view is taller than the map, not past its left or right
-// edge, nor more than 2 units below its bottom), and the hero stays in it, on
+// edge, nor more than kTallBelowMap below the wide view's lowest bottom edge,
+// the map's bottom on these screens), and the hero stays in it, on
 // wide and tall screens alike.
 TEST_P(FollowPlayerEdges, TheViewStaysInsideTheMapAndKeepsTheHeroInIt) {
   const ScreenShape shape = GetParam();
@@ -164,7 +165,8 @@ TEST_P(FollowPlayerEdges, TheViewStaysInsideTheMapAndKeepsTheHeroInIt) {
     const float halfWidth = halfHeight * float(shape.width) / float(shape.height);
     ASSERT_GE(at.x - halfWidth, -1e-3f) << "past the left edge at frame " << frame;
     ASSERT_LE(at.x + halfWidth, 112 + 1e-3f) << "past the right edge at frame " << frame;
-    if (shape.height > shape.width) ASSERT_GE(at.y - halfHeight, -2 - 1e-3f) << "below the ground at frame " << frame;
+    if (shape.height > shape.width)
+      ASSERT_GE(at.y - halfHeight, -game::FollowPlayer::kTallBelowMap - 1e-3f) << "too far below the map at frame " << frame;
     else ASSERT_LE(at.y + halfHeight, 20 + 1e-3f) << "past the top edge at frame " << frame;
     const engine::Vec3 hero = level.Position();
     ASSERT_LT(std::abs(hero.x - at.x), halfWidth - 1) << "the hero out of view at frame " << frame;
@@ -185,6 +187,12 @@ namespace {
 
 constexpr float kAheadOnScreen = 20 - 1 / 3.0f - 1e-3f;
 
+// The lowest an upright view's bottom edge may go: kTallBelowMap below the
+// wide view's lowest (its lowest centre less its half height).
+float LowestTallBottom(const game::FollowPlayer& follow) {
+  return follow.minYPos - follow.InitSizeValue() - game::FollowPlayer::kTallBelowMap;
+}
+
 struct UprightCase {
   int width, height;
 };
@@ -199,8 +207,10 @@ engine::Camera& MainCamera(HeroLevel& level) {
 // on a phone held upright the view is 24 units across, the hero 4 from its
 // left edge and 20 ahead of it (a second at full run; the camera moves before
 // the physics step, so the hero is drawn up to one step, 1/3 unit, further on),
-// the route in the lower part of the view, and the view's bottom at most 2
-// units below the map's.
+// the route a little below the middle of the view (between a third and a half
+// of its height above the bottom edge: not in the sky's top nor under the
+// thumb), with the ground going on below it, but the view's bottom no further
+// than kTallBelowMap below the wide view's lowest.
 TEST_P(FollowPlayerUpright, TheHeroSeesASecondAheadFromNearTheLeftEdge) {
   const UprightCase shape = GetParam();
   HeroLevel level;
@@ -214,13 +224,15 @@ TEST_P(FollowPlayerUpright, TheHeroSeesASecondAheadFromNearTheLeftEdge) {
     const engine::Vec3 hero = level.Position(), at = camera.transform().Position();
     const float halfHeight = camera.orthographicSize;
     const float halfWidth = halfHeight * float(shape.width) / float(shape.height);
-    ASSERT_GE(at.y - halfHeight, -2 - 1e-3f) << "below the ground at frame " << frame;
+    ASSERT_GE(at.y - halfHeight, LowestTallBottom(*follow) - 1e-3f) << "too far below the map at frame " << frame;
     if (level.StateNow() != State::run || hero.x < 14) continue;
     ++checked;
     EXPECT_NEAR(2 * halfWidth, game::FollowPlayer::kTallViewWidth, 1e-3f);
     EXPECT_GE(at.x + halfWidth - hero.x, kAheadOnScreen) << "frame " << frame;
     EXPECT_GE(hero.x - (at.x - halfWidth), game::FollowPlayer::kTallHeroBehind - 1e-3f) << "frame " << frame;
-    EXPECT_LT((hero.y - (at.y - halfHeight)) / (2 * halfHeight), 0.35f) << "frame " << frame;
+    const float share = (hero.y - (at.y - halfHeight)) / (2 * halfHeight);
+    EXPECT_GT(share, 0.33f) << "frame " << frame;
+    EXPECT_LT(share, 0.5f) << "frame " << frame;
   }
   EXPECT_GT(checked, 20);
   EXPECT_TRUE(follow->Upright());

@@ -9,6 +9,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TerrainRenderer.h"
+#include "game/camera/FollowPlayer.h"
 
 namespace {
 
@@ -95,16 +96,17 @@ struct WorldCase {
   const char* candyBar;
   const char* fill;
   const char* fog;
+  const char* deep;
 };
 
 }  // namespace
 
 TEST(WorldLook, EachLevelWearsItsWorldsLook) {
   const WorldCase cases[] = {
-      {1, "objects/CandyBar", "#c98b4f", "ui/Fog"},
-      {20, "objects/CandyBar2", "#4a5568", "ui/Fog"},
-      {45, "objects/CandyBar3", "#5b3a29", "ui/Fog3"},  // a white veil turned the lava pale pink
-      {50, "objects/CandyBar4", "#d6d2e8", "ui/Fog4"},  // and hid the pale stone's edges
+      {1, "objects/CandyBar", "#c98b4f", "ui/Fog", "#3b2417"},
+      {20, "objects/CandyBar2", "#4a5568", "ui/Fog", "#1f2430"},
+      {45, "objects/CandyBar3", "#5b3a29", "ui/Fog3", "#120a10"},  // a white veil turned the lava pale pink
+      {50, "objects/CandyBar4", "#d6d2e8", "ui/Fog4", "#1d1236"},  // and hid the pale stone's edges
   };
   for (const WorldCase& c : cases) {
     objecttest::ObjectLevel level;
@@ -120,6 +122,19 @@ TEST(WorldLook, EachLevelWearsItsWorldsLook) {
     engine::GameObject* fog = level.world.FindWithTag("Fog");
     ASSERT_NE(fog, nullptr);
     EXPECT_EQ(fog->GetComponent<engine::SpriteRenderer>()->Sprite(), c.fog) << "level " << c.level;
+    // Down a pit, a tall view shows the world's depth under the map (not the
+    // sky where the backdrop ends): from below what the wide view shows (its
+    // bottom edge stays 2 above the map's) to past the lowest a tall view goes.
+    const std::vector<engine::GameObject*> deep = level.ObjectsNamed("Deep");
+    ASSERT_EQ(deep.size(), 1u) << "level " << c.level;
+    const auto* picture = deep[0]->GetComponent<engine::SpriteRenderer>();
+    engine::Color tint;
+    ASSERT_TRUE(engine::Color::FromHex(c.deep, tint));
+    EXPECT_EQ(picture->GetColor(), tint) << "level " << c.level;
+    const engine::Vec3 centre = deep[0]->transform().Position();
+    const float bottom = level.world.Find("Terrain")->transform().Position().y;
+    EXPECT_LE(centre.y + picture->size.y / 2, bottom + 2) << "level " << c.level;
+    EXPECT_LE(centre.y - picture->size.y / 2, bottom - game::FollowPlayer::kTallBelowMap - 2) << "level " << c.level;
   }
 }
 
