@@ -43,7 +43,7 @@ void TerrainRenderer::Fields(FieldVisitor& visitor) {
   visitor.Field("undersideDepth", style_.undersideDepth);
   visitor.Field("details", style_.details);
   visitor.Field("detailEvery", style_.detailEvery);
-  chunksMade_ = depthChunksMade_ = false;
+  chunksMade_ = borderChunksMade_ = false;
 }
 
 void TerrainRenderer::SetGrid(TerrainGrid grid) {
@@ -51,12 +51,12 @@ void TerrainRenderer::SetGrid(TerrainGrid grid) {
   width_ = grid_.Width();
   height_ = grid_.Height();
   cells_ = grid_.Cells();
-  chunksMade_ = depthChunksMade_ = false;
+  chunksMade_ = borderChunksMade_ = false;
 }
 
 void TerrainRenderer::SetStyle(TerrainStyle style) {
   style_ = std::move(style);
-  chunksMade_ = depthChunksMade_ = false;
+  chunksMade_ = borderChunksMade_ = false;
 }
 
 void TerrainRenderer::SetSortingLayer(std::string layer) {
@@ -73,7 +73,7 @@ void TerrainRenderer::OnAwake() {
     throw DataError("TerrainRenderer on \"" + gameObject().name + "\": " + e.what());
   }
   if (chunkSize < 1) throw DataError("TerrainRenderer on \"" + gameObject().name + "\": chunkSize must be at least 1");
-  chunksMade_ = depthChunksMade_ = false;
+  chunksMade_ = borderChunksMade_ = false;
 }
 
 void TerrainRenderer::OnActivation(bool active) {
@@ -97,27 +97,37 @@ const std::vector<TerrainRenderer::Chunk>& TerrainRenderer::Chunks() const {
   return chunks_;
 }
 
-const std::vector<TerrainRenderer::Chunk>& TerrainRenderer::DepthChunks() const {
-  if (depthChunksMade_) return depthChunks_;
-  depthChunks_.clear();
-  depthChunksMade_ = true;
-  if (grid_.Width() == 0 || grid_.Height() == 0) return depthChunks_;
-  // The grid with its bottom row's ground carried on below, as its border rule has it.
-  std::string cells = grid_.Cells();
-  for (int row = 0; row < kDepthRows; ++row)
-    for (int column = 0; column < grid_.Width(); ++column)
-      cells += char(grid_.At(column, grid_.Height()));
-  const TerrainGrid deep(grid_.Width(), grid_.Height() + kDepthRows, std::move(cells));
+const std::vector<TerrainRenderer::Chunk>& TerrainRenderer::BorderChunks() const {
+  if (borderChunksMade_) return borderChunks_;
+  borderChunks_.clear();
+  borderChunksMade_ = true;
+  const int width = grid_.Width(), height = grid_.Height();
+  if (width == 0 || height == 0) return borderChunks_;
+  // The grid with its border cells' ground carried on past its sides and
+  // below, as its border rule has it; the pictures of the parts outside the
+  // grid are cut from it, so their outlines meet the grid's.
+  const int outerWidth = width + 2 * kSideColumns, outerHeight = height + kDepthRows;
+  std::string cells;
+  cells.reserve(size_t(outerWidth) * size_t(outerHeight));
+  for (int row = 0; row < outerHeight; ++row)
+    for (int column = -kSideColumns; column < width + kSideColumns; ++column) cells += char(grid_.At(column, row));
+  const TerrainGrid outer(outerWidth, outerHeight, std::move(cells));
   const int size = std::max(1, chunkSize);
-  for (int row0 = grid_.Height(); row0 < deep.Height(); row0 += size) {
-    for (int column0 = 0; column0 < grid_.Width(); column0 += size) {
-      const int columns = std::min(size, grid_.Width() - column0), rows = std::min(size, deep.Height() - row0);
-      std::string svg = TerrainPicture::Build(deep, style_, column0, row0, columns, rows);
-      if (svg.empty()) continue;
-      depthChunks_.push_back(MakeChunk(column0, float(grid_.Height() - row0 - rows), columns, rows, std::move(svg)));
+  const auto cut = [&](int column0, int columns, int row0, int rows) {  // a part, in the outer grid's cells
+    for (int r = row0; r < row0 + rows; r += size) {
+      for (int c = column0; c < column0 + columns; c += size) {
+        const int chunkColumns = std::min(size, column0 + columns - c), chunkRows = std::min(size, row0 + rows - r);
+        std::string svg = TerrainPicture::Build(outer, style_, c, r, chunkColumns, chunkRows);
+        if (svg.empty()) continue;
+        borderChunks_.push_back(
+            MakeChunk(c - kSideColumns, float(height - r - chunkRows), chunkColumns, chunkRows, std::move(svg)));
+      }
     }
-  }
-  return depthChunks_;
+  };
+  cut(0, kSideColumns, 0, outerHeight);                      // past the left side
+  cut(kSideColumns + width, kSideColumns, 0, outerHeight);   // past the right side
+  cut(kSideColumns, width, height, kDepthRows);              // below
+  return borderChunks_;
 }
 
 DrawKey TerrainRenderer::Key() const { return {sortingLayerIndex_, orderInLayer, transform().Position().z}; }
@@ -125,7 +135,10 @@ DrawKey TerrainRenderer::Key() const { return {sortingLayerIndex_, orderInLayer,
 void TerrainRenderer::Draw(DrawContext& context) const {
   DrawChunks(context, Chunks());
   const CameraView& view = context.View();
-  if (view.center.y - view.orthographicSize < transform().Position().y) DrawChunks(context, DepthChunks());
+  const Vec3 origin = transform().Position();
+  if (view.center.y - view.orthographicSize < origin.y || view.center.x - view.HalfWidth() < origin.x ||
+      view.center.x + view.HalfWidth() > origin.x + float(grid_.Width()))
+    DrawChunks(context, BorderChunks());
 }
 
 void TerrainRenderer::DrawChunks(DrawContext& context, const std::vector<Chunk>& chunks) const {

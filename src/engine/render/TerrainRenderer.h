@@ -17,10 +17,13 @@ namespace engine {
 // the object's position; depth is the object's z. Chunks are snapped to whole
 // pixels so neighbours meet without a gap, and those within a chunk of the view
 // are prepared (DrawContext::Prepare) so they have their texture when they show.
-// Below the grid the bottom row's ground goes on for kDepthRows more rows, drawn
-// only while the view reaches below the grid (a tall view over a low map).
+// Past the grid's sides and below it the border cells' ground goes on, for
+// kSideColumns columns and kDepthRows rows, drawn only while the view reaches
+// past the grid (a tall view over a low map, a view that keeps the hero off
+// the screen's edge by a wall at the map's side).
 class TerrainRenderer final : public Component, public Drawable {
  public:
+  static constexpr int kSideColumns = 8;
   static constexpr int kDepthRows = 20;
   int chunkSize = 8;  // cells along a side of one picture
   int orderInLayer = 0;
@@ -44,8 +47,8 @@ class TerrainRenderer final : public Component, public Drawable {
     std::string svg;
   };
   const std::vector<Chunk>& Chunks() const;
-  // The same for the ground below the grid.
-  const std::vector<Chunk>& DepthChunks() const;
+  // The same for the ground past the grid's sides and below it.
+  const std::vector<Chunk>& BorderChunks() const;
 
   DrawKey Key() const override;
   void Draw(DrawContext& context) const override;
@@ -65,8 +68,8 @@ class TerrainRenderer final : public Component, public Drawable {
   bool awake_ = false;
   mutable std::vector<Chunk> chunks_;
   mutable bool chunksMade_ = false;
-  mutable std::vector<Chunk> depthChunks_;
-  mutable bool depthChunksMade_ = false;
+  mutable std::vector<Chunk> borderChunks_;
+  mutable bool borderChunksMade_ = false;
   void DrawChunks(DrawContext& context, const std::vector<Chunk>& chunks) const;
 };
 

@@ -172,6 +172,11 @@ void FollowPlayer::KeepInView() {
     // crowd the route down into the ground: it shows the open sky instead.
     if (!upright) p.y = std::min(p.y, mapBounds->top - halfHeight);
   }
+  if (playerCenter) {
+    const float room = std::max(0.0f, halfWidth - (upright ? kTallHeroBehind : kHeroSideRoom));
+    const float heroX = playerCenter->transform().Position().x;
+    p.x = std::clamp(p.x, heroX - room, heroX + room);
+  }
   transform().SetPosition(p);
   if (!upright) return;
   // The backdrop stands where the wide view would show it around the route

@@ -35,6 +35,10 @@ class FollowPlayer : public Base {
   static constexpr float kDarkFrameDrop = 10;    // units below the camera that show the dark frame
   static constexpr float kHeroEdgeMargin = 1.5f;  // units the hero's centre stays inside the view's edges
   static constexpr float kHeroReachShare = 0.5f;  // and at most this share of the half width off the centre
+  // By a side of the map the view goes past it (the border's ground goes on
+  // there) rather than let the hero come closer than this to the screen's
+  // side: a hero climbing a shaft by the map's wall stays off the edge.
+  static constexpr float kHeroSideRoom = 6;
   // On a screen taller than wide (a phone held upright) the view is sized by
   // its width: the hero, kept kTallHeroBehind from the trailing edge, sees the
   // rest ahead (20 units, a second at full run), at 30 pixels a unit on a
@@ -78,7 +82,9 @@ class FollowPlayer : public Base {
   // After the tracking: the hero stays in view whatever the screen's shape
   // (the look-ahead shrinks on a narrow screen), and the view stays inside the
   // map's left, right and top edges (a map narrower than the view is centred;
-  // upright, the view shows the sky above the top instead).
+  // upright, the view shows the sky above the top instead), except that the
+  // hero keeps its room from the screen's sides (kHeroSideRoom, upright
+  // kTallHeroBehind).
   void KeepInView();
   // Follows the screen's shape: on a turn between wide and upright (or a
   // resize while upright) the view takes its size for the new shape at once,

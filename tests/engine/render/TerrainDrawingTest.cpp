@@ -144,18 +144,35 @@ TEST_F(TerrainDrawing, GroundIsOneShapeWithItsSurfaceOutlineAndNoSeams) {
   EXPECT_TRUE(Near(At(image, 19, 1.78f), style.surface));
 }
 
-// A wide level view never shows below the map, and nothing is made there; a
-// tall view over a low map does, and the floor goes on under the grid's bottom
-// edge with no outline or seam along it.
-TEST_F(TerrainDrawing, BelowTheGridTheFloorGoesOnOnlyWhileTheViewReachesThere) {
+// A wide level view never shows past the map's sides or below it, and
+// nothing is made there; a view that does (a tall view over a low map, a view
+// that keeps the hero off the screen's edge by the map's side) shows the
+// floor going on past the grid's edge with no outline or seam along it, and
+// the open air above it.
+TEST_F(TerrainDrawing, PastTheGridTheGroundGoesOnOnlyWhileTheViewReachesThere) {
+  view->SetPosition({10, 3, -10});  // the view on the grid, to its edges
   Draw();
-  ASSERT_FALSE(ground->DepthChunks().empty());
-  for (const TerrainRenderer::Chunk& chunk : ground->DepthChunks())
-    EXPECT_EQ(backend.SpriteTextureSize(chunk.name).width, 0) << "made while the view stands on the grid's edge";
-  view->SetPosition({10 + kShift, 1, -10});  // the view's bottom 2 units below the grid's
-  const PixelImage image = Draw();
-  for (Vec3 p : {Vec3{6, -1, 0}, Vec3{16.5f, -1.5f, 0}, Vec3{6, -0.03f, 0}, Vec3{6, 0.03f, 0}, Vec3{8, -1, 0}})
-    EXPECT_TRUE(Near(At(image, p.x, p.y + 2), ground->Style().fill)) << "at " << p.x << ", " << p.y;
+  ASSERT_FALSE(ground->BorderChunks().empty());
+  for (const TerrainRenderer::Chunk& chunk : ground->BorderChunks())
+    EXPECT_EQ(backend.SpriteTextureSize(chunk.name).width, 0) << "made while the view stands on the grid";
+  struct Past {
+    const char* where;
+    Vec3 move;                 // the view moved this far from the grid's middle
+    std::vector<Vec3> ground;  // points of the ground past the edge
+    Vec3 air;                  // a point of the air past it, above the floor
+  };
+  const Past cases[] = {
+      {"below", {0, -2, 0}, {{6, -1, 0}, {16.5f, -1.5f, 0}, {6, -0.03f, 0}, {6, 0.03f, 0}, {8, -1, 0}}, {2, 3, 0}},
+      {"past the left side", {-3, 0, 0}, {{-1, 1, 0}, {-2.5f, 0.5f, 0}, {-0.03f, 1, 0}, {0.03f, 1, 0}}, {-1.5f, 3, 0}},
+      {"past the right side", {3, 0, 0}, {{21, 1, 0}, {22.5f, 0.5f, 0}, {19.97f, 1, 0}, {20.03f, 1, 0}}, {21.5f, 3, 0}},
+  };
+  for (const Past& c : cases) {
+    view->SetPosition(Vec3{10 + kShift, 3, -10} + c.move);
+    const PixelImage image = Draw();
+    for (Vec3 p : c.ground)
+      EXPECT_TRUE(Near(At(image, p.x - c.move.x, p.y - c.move.y), ground->Style().fill)) << c.where << " at " << p.x << ", " << p.y;
+    EXPECT_TRUE(Near(At(image, c.air.x - c.move.x, c.air.y - c.move.y), kSky)) << c.where;
+  }
 }
 
 TEST_F(TerrainDrawing, AChangedStyleRedrawsTheChunksUnderNewNames) {

@@ -137,12 +137,13 @@ struct ScreenShape {
 
 class FollowPlayerEdges : public ::testing::TestWithParam<ScreenShape> {};
 
-// A run through the test level (112 x 20 units) from its left edge over the
-// pit and the two-high wall: the view never shows past the map's left, right or top edge
-// (upright, where the view is taller than the map, not past its left or right
-// edge, nor more than kTallBelowMap below the wide view's lowest bottom edge,
-// the map's bottom on these screens), and the hero stays in it, on
-// wide and tall screens alike.
+// A run through the test level (112 x 20 units) from near its left edge (the
+// hero starts 3 from it) over the pit and the two-high wall: the view never
+// shows past the map's left, right or top edge but to keep the hero its room
+// from the screen's sides (upright, where the view is taller than the map, not
+// past its left or right edge, nor more than kTallBelowMap below the wide
+// view's lowest bottom edge, the map's bottom on these screens), and the hero
+// stays in it, on wide and tall screens alike.
 TEST_P(FollowPlayerEdges, TheViewStaysInsideTheMapAndKeepsTheHeroInIt) {
   const ScreenShape shape = GetParam();
   HeroLevel level;
@@ -163,13 +164,15 @@ TEST_P(FollowPlayerEdges, TheViewStaysInsideTheMapAndKeepsTheHeroInIt) {
     const engine::Vec3 at = camera->transform().Position();
     const float halfHeight = camera->orthographicSize;
     const float halfWidth = halfHeight * float(shape.width) / float(shape.height);
-    ASSERT_GE(at.x - halfWidth, -1e-3f) << "past the left edge at frame " << frame;
-    ASSERT_LE(at.x + halfWidth, 112 + 1e-3f) << "past the right edge at frame " << frame;
+    // Past a side only to keep the hero its room from the screen's side.
+    const float room = shape.height > shape.width ? game::FollowPlayer::kTallHeroBehind : game::FollowPlayer::kHeroSideRoom;
+    const engine::Vec3 hero = level.Position();
+    ASSERT_GE(at.x - halfWidth, std::min(0.0f, hero.x - room) - 1e-3f) << "past the left edge at frame " << frame;
+    ASSERT_LE(at.x + halfWidth, std::max(112.0f, hero.x + room) + 1e-3f) << "past the right edge at frame " << frame;
+    ASSERT_LE(std::abs(hero.x - at.x), halfWidth - room + 1e-3f) << "the hero by the screen's side at frame " << frame;
     if (shape.height > shape.width)
       ASSERT_GE(at.y - halfHeight, -game::FollowPlayer::kTallBelowMap - 1e-3f) << "too far below the map at frame " << frame;
     else ASSERT_LE(at.y + halfHeight, 20 + 1e-3f) << "past the top edge at frame " << frame;
-    const engine::Vec3 hero = level.Position();
-    ASSERT_LT(std::abs(hero.x - at.x), halfWidth - 1) << "the hero out of view at frame " << frame;
     ASSERT_LT(std::abs(hero.y - at.y), halfHeight - 1) << "the hero out of view at frame " << frame;
   }
   EXPECT_GT(level.Position().x, 90.0f);  // the run got past the wall
