@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/Parameters.h"
 #include "game/player/PlayerManager.h"
 #include "game/services/PlatformManager.h"
 
@@ -49,6 +50,7 @@ void FollowPlayer::InitReferences() {
   playerCenter = world().FindWithTag("Player");
   playerScript = FindWithTag<PlayerManager>("Player");
   platformManager = FindWithTag<PlatformManager>("PlatformManager");
+  parameters = FindWithTag<Parameters>("Parameters");
   if (darkFrame) darkFrameSprite = darkFrame->GetComponent<engine::SpriteRenderer>();
   if (darkFrameSprite) darkFrameSize = darkFrameSprite->size;
   mapBounds = MapBounds::Find(world());
@@ -71,15 +73,20 @@ void FollowPlayer::InitPosition() {
 void FollowPlayer::InitSize() {
   const float inches = platformManager ? platformManager->GetScreenWidth() : 0;
   initSize = inches > kWideScreenInches ? kWideSize : kDefaultSize;
-  Cam().orthographicSize = initSize;
-  viewSize = initSize;
+  viewSize = WideSize();
+  Cam().orthographicSize = viewSize;
+  if (viewSize != initSize) FitDarkFrame();
 }
+
+bool FollowPlayer::BossArena() const { return parameters && parameters->GetBoss(); }
+
+float FollowPlayer::WideSize() const { return BossArena() ? initSize * kBossViewScale : initSize; }
 
 void FollowPlayer::UpdateShape() {
   const engine::Input& input = world().GetInput();
   if (input.ScreenWidth() <= 0 || input.ScreenHeight() <= 0) return;
   const bool tall = input.ScreenHeight() > input.ScreenWidth();
-  const float size = tall ? kTallViewWidth / 2 / ScreenAspect(input) : initSize;
+  const float size = tall ? kTallViewWidth / 2 / ScreenAspect(input) : WideSize();
   if (size == viewSize && tall == upright) return;
   const float oldLift = Lift();
   upright = tall;
@@ -91,14 +98,18 @@ void FollowPlayer::UpdateShape() {
   const engine::Vec3 p = transform().Position();
   transform().SetPosition({p.x, p.y + Lift() - oldLift, p.z});
   KeepInView();
-  if (darkFrameSprite) {
-    const float scale = viewSize / initSize;
-    darkFrameSprite->size = {darkFrameSize.x * scale, darkFrameSize.y * scale, darkFrameSize.z};
-  }
+  FitDarkFrame();
+}
+
+void FollowPlayer::FitDarkFrame() {
+  if (!darkFrameSprite) return;
+  const float scale = viewSize / initSize;
+  darkFrameSprite->size = {darkFrameSize.x * scale, darkFrameSize.y * scale, darkFrameSize.z};
 }
 
 float FollowPlayer::LowestY() const {
-  return upright ? minYPos - initSize - kTallBelowMap + Cam().orthographicSize : minYPos;
+  if (upright) return minYPos - initSize - kTallBelowMap + Cam().orthographicSize;
+  return BossArena() ? minYPos - initSize + kBossFloorRise + Cam().orthographicSize : minYPos;
 }
 
 float FollowPlayer::Lift() const { return upright ? viewSize * (1 - 2 * kTallTrackShare) : 0; }
@@ -211,8 +222,8 @@ void FollowPlayer::TrackPlayer(float dt) {
 
 void FollowPlayer::UpdateZoom(float dt) {
   if (!playerScript) return;
-  // Upright the zoom keeps the wide view's proportion.
-  const float step = upright ? kZoomStep * viewSize / initSize : kZoomStep;
+  // A larger view (upright, a boss arena) zooms in proportion.
+  const float step = viewSize == initSize ? kZoomStep : kZoomStep * viewSize / initSize;
   const float target = playerScript->cameraZoomed ? viewSize - step : viewSize;
   Cam().orthographicSize = Lerp(Cam().orthographicSize, target, xSmoothing * dt);
 }
@@ -220,8 +231,8 @@ void FollowPlayer::UpdateZoom(float dt) {
 void FollowPlayer::UpdateDarkFrame() {
   if (!darkFrameEnabled || !darkFrameSprite || !playerTrack) return;
   const float trackedY = playerTrack->transform().Position().y;
-  // The drop is measured from the bottom edge as on the wide view.
-  const float drop = upright ? kDarkFrameDrop + viewSize - initSize : kDarkFrameDrop;
+  // The drop is measured from the bottom edge as on a level's wide view.
+  const float drop = viewSize == initSize ? kDarkFrameDrop : kDarkFrameDrop + viewSize - initSize;
   darkFrameSprite->SetEnabled(trackedY <= transform().Position().y - drop);
 }
 

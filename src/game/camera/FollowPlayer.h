@@ -14,6 +14,7 @@ class Transform;
 
 namespace game {
 
+class Parameters;
 class PlatformManager;
 class PlayerManager;
 
@@ -47,6 +48,12 @@ class FollowPlayer : public Base {
   // where the eyes rest and above the thumb, with the ground going on below
   // it; the view goes down to kTallBelowMap under the wide view's lowest for
   // that (the ground and a pit's depth are drawn there).
+  // A boss arena on a wide screen is seen from further off (a tablet's view
+  // on a phone), its bottom edge kBossFloorRise higher than a level's lowest:
+  // the floor the hero fights on at the bottom, and what hangs over the arena
+  // (the boss, a bomb dropper) under the interface's top bar.
+  static constexpr float kBossViewScale = 1.25f;
+  static constexpr float kBossFloorRise = 1;
   static constexpr float kTallViewWidth = 24;    // units across an upright view
   static constexpr float kTallHeroBehind = 4;    // units from the trailing edge to the hero's centre
   static constexpr float kTallTrackShare = 0.42f;  // share of the upright view's height below the followed point
@@ -94,7 +101,8 @@ class FollowPlayer : public Base {
   // Units the view's centre stands above the framing the tracking works on:
   // 0 on a wide screen.
   float Lift() const;
-  // The lowest the view's centre goes: minYPos on a wide screen; upright, the
+  // The lowest the view's centre goes: minYPos on a wide screen (in a boss
+  // arena, where its bottom edge is kBossFloorRise higher); upright, the
   // view's bottom edge goes kTallBelowMap below the wide view's lowest, so a
   // route on a low map still runs a little below the middle.
   float LowestY() const;
@@ -105,11 +113,15 @@ class FollowPlayer : public Base {
 
  private:
   engine::Camera& Cam() const;
+  bool BossArena() const;
+  float WideSize() const;  // the unzoomed size on a wide screen
+  void FitDarkFrame();     // the dark frame's sprite covers the view at its size
 
   engine::Ref<engine::SpriteRenderer> darkFrameSprite;
   engine::ObjectRef playerCenter, playerRight, playerLeft, playerTrack;
   engine::Ref<PlayerManager> playerScript;
   engine::Ref<PlatformManager> platformManager;
+  engine::Ref<Parameters> parameters;
   engine::Ref<engine::Camera> camera;
   std::optional<MapBounds> mapBounds;
   float initSize = kDefaultSize;
