@@ -27,11 +27,14 @@ constexpr int kWorldCount = 4;
 constexpr const char* kBackdropSortingLayer = "Background";
 constexpr int kFarthestBackdropOrder = -50;  // layers count up from here, all behind the decoration
 constexpr float kBackdropDepth = 50;         // far behind everything on the same sorting layer
-// The depth under the map, in front of the backdrop's layers: from inside a
-// pit's lowest rows (below what a wide view shows) far below anything a tall
-// view shows, wider than the map by a tall view on each side.
+// The depth under the map, in front of the play (what a map keeps below its
+// bottom edge, out of a wide view, stays out of sight), behind the interface:
+// from the map's bottom edge, the lowest a wide view shows, far below anything
+// a tall view shows, wider than the map by a tall view on each side.
 constexpr const char* kDeepSprite = "effects/Deep";
-constexpr float kDeepTop = 2, kDeepHeight = 40, kDeepMargin = 24;
+constexpr const char* kDeepSortingLayer = "Foreground";
+constexpr int kDeepOrder = 500;  // over lava and the decoration in front, under a dark level's dark
+constexpr float kDeepTop = 0, kDeepHeight = 40, kDeepMargin = 24;
 // The teleport pictures, one colour a pair, used in turn.
 constexpr const char* kTeleportSprites[] = {"objects/Teleport1", "objects/Teleport2", "objects/Teleport3"};
 
@@ -79,7 +82,7 @@ void WorldLook::Apply(int which) {
     if (engine::Camera* camera = world().Render().MainCamera()) camera->backgroundColor = colour;
   }
   AddLayers(entry["layers"]);
-  AddDeep(entry["deep"], int(entry["layers"].Size()));
+  AddDeep(entry["deep"]);
   StyleTerrain(entry["terrain"]);
   SwapSprites(entry["sprites"]);
   ColourTeleports();
@@ -104,7 +107,7 @@ void WorldLook::AddLayers(const engine::JsonNode& layers) {
   }
 }
 
-void WorldLook::AddDeep(const engine::JsonNode& colour, int backdropLayers) {
+void WorldLook::AddDeep(const engine::JsonNode& colour) {
   const std::optional<std::string> text = colour.Text();
   if (!text) return;
   engine::Color tint;
@@ -113,13 +116,13 @@ void WorldLook::AddDeep(const engine::JsonNode& colour, int backdropLayers) {
   if (!map) return;
   engine::GameObject& o = world().CreateDormantObject("Deep");
   o.transform().SetParent(&transform(), false);
-  o.transform().SetPosition({(map->left + map->right) / 2, map->bottom + kDeepTop - kDeepHeight / 2, kBackdropDepth});
+  o.transform().SetPosition({(map->left + map->right) / 2, map->bottom + kDeepTop - kDeepHeight / 2, 0});
   auto& sprite = o.AddComponent<engine::SpriteRenderer>();
   sprite.SetSprite(kDeepSprite);
   sprite.size = {map->Width() + 2 * kDeepMargin, kDeepHeight, 1};
   sprite.SetColor(tint);
-  sprite.SetSortingLayer(kBackdropSortingLayer);
-  sprite.orderInLayer = kFarthestBackdropOrder + backdropLayers;
+  sprite.SetSortingLayer(kDeepSortingLayer);
+  sprite.orderInLayer = kDeepOrder;
   world().WakeTree(o);
 }
 

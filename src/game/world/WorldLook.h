@@ -45,9 +45,10 @@ class WorldLook : public Base {
 
  private:
   void AddLayers(const engine::JsonNode& layers);
-  // Below the map, where a tall view shows down a pit: the world's "deep"
-  // colour, fading in under the map's bottom edge.
-  void AddDeep(const engine::JsonNode& colour, int backdropLayers);
+  // Below the map, where a tall view reaches: the world's "deep" colour,
+  // fading in under the map's bottom edge over the ground, a pit and anything
+  // the map keeps out of sight there.
+  void AddDeep(const engine::JsonNode& colour);
   void StyleTerrain(const engine::JsonNode& terrain);
   void SwapSprites(const engine::JsonNode& sprites);
   void ColourTeleports();

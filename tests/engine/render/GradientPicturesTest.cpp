@@ -85,10 +85,10 @@ const std::vector<Picture>& Pictures() {
         {0.01f, 0.01f, "#6d5fa0", "#6d5fa0", 0, 0.9f},
         {0.01f, 0.5f, "#6d5fa0", "#6d5fa0", 0, 0.74f}}},
       {"effects/DarkFrame", 5600.0f / 2100, {{0.5f, 0.5f, kNight, kNight, 0, 0}, {0.01f, 0.01f, kNight, kNight, 0, 0.8f}}},
-      // White, tinted by the world: clear at its top, solid from a sixth down.
+      // White, tinted by the world: clear at its top, solid from an eighth down.
       {"effects/Deep", 1,
-       {{0.5f, 0.03f, "#ffffff", "#ffffff", 0, 0.3f},
-        {0.5f, 0.105f, "#ffffff", "#ffffff", 0, 0.8f},
+       {{0.5f, 0.03f, "#ffffff", "#ffffff", 0, 0.24f},
+        {0.5f, 0.1f, "#ffffff", "#ffffff", 0, 0.8f},
         {0.5f, 0.6f, "#ffffff", "#ffffff", 0, 1}}},
       {"effects/DarkLight", 1, {{0.5f, 0.5f, kNight, kNight, 0, 0}, {0.01f, 0.01f, kNight, kNight, 0, 1}}},
   };

@@ -122,9 +122,9 @@ TEST(WorldLook, EachLevelWearsItsWorldsLook) {
     engine::GameObject* fog = level.world.FindWithTag("Fog");
     ASSERT_NE(fog, nullptr);
     EXPECT_EQ(fog->GetComponent<engine::SpriteRenderer>()->Sprite(), c.fog) << "level " << c.level;
-    // Down a pit, a tall view shows the world's depth under the map (not the
-    // sky where the backdrop ends): from below what the wide view shows (its
-    // bottom edge stays 2 above the map's) to past the lowest a tall view goes.
+    // Under the map a tall view shows the world's depth (not the sky where the
+    // backdrop ends down a pit, nor what the map keeps out of sight there):
+    // from the lowest a wide view shows to past the lowest a tall view goes.
     const std::vector<engine::GameObject*> deep = level.ObjectsNamed("Deep");
     ASSERT_EQ(deep.size(), 1u) << "level " << c.level;
     const auto* picture = deep[0]->GetComponent<engine::SpriteRenderer>();
@@ -133,7 +133,7 @@ TEST(WorldLook, EachLevelWearsItsWorldsLook) {
     EXPECT_EQ(picture->GetColor(), tint) << "level " << c.level;
     const engine::Vec3 centre = deep[0]->transform().Position();
     const float bottom = level.world.Find("Terrain")->transform().Position().y;
-    EXPECT_LE(centre.y + picture->size.y / 2, bottom + 2) << "level " << c.level;
+    EXPECT_LE(centre.y + picture->size.y / 2, bottom) << "level " << c.level;
     EXPECT_LE(centre.y - picture->size.y / 2, bottom - game::FollowPlayer::kTallBelowMap - 2) << "level " << c.level;
   }
 }
