@@ -2,6 +2,7 @@
 // A headless world with the game's managers, built in code over a temporary
 // assets folder (small data tables and sound files written by the test) and a
 // store on a temporary file. The source tree's assets come second, for sprites.
+// It also builds the display, buttons and level controller of a level in code.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,25 +13,25 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/RecordingAudioBackend.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/VirtualClock.h"
-#include "engine/core/World.h"
-#include "engine/resources/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/GameComponents.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/AudioClipEnum.h"
+#include "game/core/GameManager.h"
 #include "game/core/Parameters.h"
 #include "game/data/JSONManager.h"
 #include "game/data/PrefsManager.h"
 #include "game/services/PlatformManager.h"
+#include "support/EngineStack.h"
+#include "support/GameOptions.h"
 #include "support/TempFolder.h"
 
 namespace gametest {
@@ -153,18 +154,8 @@ struct NamedSceneLoader final : engine::SceneLoader {
 // The world and its services. Tables are written before the world exists, so a
 // test can change them in a derived fixture's constructor by rewriting files
 // before the managers wake.
-struct GameTestWorld : ::testing::Test {
-  TempDir dir;
-  fs::path assets = MakeAssets(dir.path);
-  engine::VirtualClock clock;
-  engine::ComponentRegistry registry = MakeRegistry();
-  engine::Resources resources{{assets, fs::path(SOURCE_ASSETS_DIR)}};
-  engine::KeyValueStore store{dir.path / "store.sqlite3"};
-  engine::World* worldPtr = nullptr;
-  engine::RecordingAudioBackend audio{[this] { return worldPtr ? double(worldPtr->time.time) : 0.0; }, &resources};
-  NamedSceneLoader loader;
-  engine::World world{engine::Services{&clock, nullptr, nullptr, &audio, &store, &resources}, engine::ProjectSettings{},
-                      registry};
+struct GameTestWorld : ::testing::Test, testsupport::EngineStack {
+  NamedSceneLoader loader;  // scene switches are only recorded (a harness may load through the parts' own)
 
   game::Parameters* parameters = nullptr;
   game::PlatformManager* platformManager = nullptr;
@@ -173,28 +164,35 @@ struct GameTestWorld : ::testing::Test {
   game::AudioManager* audioManager = nullptr;
   engine::AudioSource* soundSource = nullptr;
   engine::AudioSource* musicSource = nullptr;
+  game::GameManager* gameManager = nullptr;
+  engine::GameObject* pauseDialog = nullptr;
+  engine::TextLabel *hudTime = nullptr, *hudScore = nullptr, *hudLifes = nullptr;
+  engine::SpriteRenderer *hudKey = nullptr, *hudCandy = nullptr;
+  engine::BoxCollider *pauseButton = nullptr, *resetButton = nullptr;
 
-  GameTestWorld() {
-    worldPtr = &world;
-    world.SetSceneLoader(&loader);
-  }
-
-  static fs::path MakeAssets(const fs::path& folder) {
-    WriteDataTables(folder / "assets");
-    return folder / "assets";
-  }
-
-  static engine::ComponentRegistry MakeRegistry() {
-    engine::ComponentRegistry r;
-    engine::RegisterEngineComponents(r);
-    game::RegisterGameComponents(r);
-    return r;
+  GameTestWorld() : GameTestWorld(Options()) { Attach(world, &loader); }
+  // The game's data tables in the temporary assets, the source tree's assets
+  // after them, the default project settings, no touches.
+  static testsupport::EngineOptions Options() {
+    testsupport::EngineOptions options = testsupport::GameOptions({fs::path(SOURCE_ASSETS_DIR)});
+    options.writeAssets = WriteDataTables;
+    options.projectSettings = false;
+    options.touches = false;
+    return options;
   }
 
   engine::GameObject& Dormant(const std::string& name, const std::string& tag = "") {
     engine::GameObject& o = world.CreateDormantObject(name);
     o.tag = tag;
     return o;
+  }
+  // An awake object named and tagged `tag` with the component T.
+  template <class T>
+  T& Tagged(const std::string& tag, const std::string& name = "") {
+    engine::GameObject& o = Dormant(name.empty() ? tag : name, tag);
+    T& c = o.AddComponent<T>();
+    world.WakeTree(o);
+    return c;
   }
 
   // The long-lived managers, woken in this order; `configure` may set fields
@@ -227,9 +225,32 @@ struct GameTestWorld : ::testing::Test {
     for (engine::GameObject* o : {&params, &platform, &json, &holder, &audioObject}) world.WakeTree(*o);
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) world.Frame();
+  // What a level controller needs besides the managers, the hero, the door and
+  // the level objects: the display, the pause and restart buttons, the pause dialog.
+  void AddDisplay() {
+    hudTime = &Tagged<engine::TextLabel>("GameTime");
+    hudScore = &Tagged<engine::TextLabel>("GameScore");
+    hudLifes = &Tagged<engine::TextLabel>("GameLifes");
+    hudKey = &Tagged<engine::SpriteRenderer>("GameKey");
+    hudCandy = &Tagged<engine::SpriteRenderer>("GameCandy");
+    pauseButton = &Tagged<engine::BoxCollider>("Pause", "PauseButton");
+    pauseButton->isTrigger = true;
+    resetButton = &Tagged<engine::BoxCollider>("Reset", "ResetButton");
+    resetButton->isTrigger = true;
+    pauseDialog = &Dormant("PauseDialog");
+    world.WakeTree(*pauseDialog);
   }
+
+  // The level controller, last, so that it finds what is already there; its Start runs at the next frame.
+  void AddGameManager() {
+    engine::GameObject& o = Dormant("GameManager", "GameManager");
+    gameManager = &o.AddComponent<game::GameManager>();
+    gameManager->pauseDialog = pauseDialog;
+    world.WakeTree(o);
+  }
+
+ protected:
+  explicit GameTestWorld(testsupport::EngineOptions options) : EngineStack(std::move(options)) {}
 };
 
 }  // namespace gametest

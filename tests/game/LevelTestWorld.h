@@ -3,6 +3,7 @@
 // pause and restart buttons, and stand-in level objects that write every call
 // the level controller makes into one shared log.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,6 @@ class HeroStandIn : public game::LevelHero {
 struct LevelTestWorld : GameTestWorld {
   std::vector<std::string> log;
   HeroStandIn* hero = nullptr;
-  game::GameManager* gameManager = nullptr;
-  engine::GameObject* pauseDialog = nullptr;
-  engine::TextLabel *hudTime = nullptr, *hudScore = nullptr, *hudLifes = nullptr;
-  engine::SpriteRenderer *hudKey = nullptr, *hudCandy = nullptr;
-  engine::BoxCollider *pauseButton = nullptr, *resetButton = nullptr;
 
   // A level object tagged `tag`, logging as `label` (the tag when empty).
   engine::GameObject& AddObject(const std::string& tag, std::string label = "") {
@@ -79,43 +75,7 @@ struct LevelTestWorld : GameTestWorld {
     hero->log = &log;
     world.WakeTree(heroObject);
     AddObject("Door");
-
-    auto label = [&](const char* tag) -> engine::TextLabel& {
-      engine::GameObject& o = Dormant(tag, tag);
-      engine::TextLabel& t = o.AddComponent<engine::TextLabel>();
-      world.WakeTree(o);
-      return t;
-    };
-    hudTime = &label("GameTime");
-    hudScore = &label("GameScore");
-    hudLifes = &label("GameLifes");
-    auto sprite = [&](const char* tag) -> engine::SpriteRenderer& {
-      engine::GameObject& o = Dormant(tag, tag);
-      engine::SpriteRenderer& r = o.AddComponent<engine::SpriteRenderer>();
-      world.WakeTree(o);
-      return r;
-    };
-    hudKey = &sprite("GameKey");
-    hudCandy = &sprite("GameCandy");
-    auto button = [&](const char* tag) -> engine::BoxCollider& {
-      engine::GameObject& o = Dormant(std::string(tag) + "Button", tag);
-      engine::BoxCollider& c = o.AddComponent<engine::BoxCollider>();
-      c.isTrigger = true;
-      world.WakeTree(o);
-      return c;
-    };
-    pauseButton = &button("Pause");
-    resetButton = &button("Reset");
-    pauseDialog = &Dormant("PauseDialog");
-    world.WakeTree(*pauseDialog);
-  }
-
-  // The level controller; its Start runs at the next frame.
-  void AddGameManager() {
-    engine::GameObject& o = Dormant("GameManager", "GameManager");
-    gameManager = &o.AddComponent<game::GameManager>();
-    gameManager->pauseDialog = pauseDialog;
-    world.WakeTree(o);
+    AddDisplay();
   }
 
   // The level with the objects `addObjects` makes, after its first frame.

@@ -13,11 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/PrefabRef.h"
-#include "engine/core/VirtualClock.h"
 #include "engine/core/World.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/JsonSceneLoader.h"
 #include "engine/scene/ProjectSettingsLoader.h"
+#include "support/EngineStack.h"
 
 namespace scene_test {
 
@@ -125,19 +123,18 @@ inline ComponentRegistry TestRegistry() {
 inline std::filesystem::path FixtureRoot() { return std::filesystem::path(NUBBO_TEST_FIXTURES) / "scenes"; }
 
 // A headless world over tests/fixtures/scenes, with its project settings.
-struct SceneFixture : ::testing::Test {
+struct SceneFixture : ::testing::Test, testsupport::EngineStack {
   std::vector<std::string> log;
-  VirtualClock clock;
-  ComponentRegistry registry = TestRegistry();
-  Resources resources{{FixtureRoot()}};
-  JsonSceneLoader loader{resources};
-  World world{Services{&clock}, ProjectSettingsLoader::Load(resources), registry};
 
-  SceneFixture() {
-    world.SetSceneLoader(&loader);
-    probeLog = &log;
-  }
+  SceneFixture() : EngineStack(Options()) { probeLog = &log; }
   ~SceneFixture() override { probeLog = nullptr; }
+  static testsupport::EngineOptions Options() {
+    testsupport::EngineOptions options;
+    options.roots = {FixtureRoot()};
+    options.components = [](ComponentRegistry& r) { r = TestRegistry(); };
+    options.touches = false;
+    return options;
+  }
 
   GameObject& Named(const std::string& name) {
     GameObject* o = nullptr;

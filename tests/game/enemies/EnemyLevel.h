@@ -6,35 +6,23 @@
 // the hero is a stand-in the test moves by hand, so enemies and bosses can be
 // put exactly where an edge case needs them; the boss arenas bring the real hero.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/audio/RecordingAudioBackend.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/PrefabRef.h"
-#include "engine/core/VirtualClock.h"
-#include "engine/core/World.h"
-#include "engine/input/ScriptedInputSource.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/JsonSceneLoader.h"
-#include "engine/scene/ProjectSettingsLoader.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelHero.h"
 #include "game/core/Parameters.h"
-#include "support/TempFolder.h"
+#include "support/EngineStack.h"
+#include "support/GameOptions.h"
 
 namespace enemytest {
 
 namespace fs = std::filesystem;
-
-using TempFolder = testsupport::TempFolder;
 
 // The hero as enemies and bosses see it: a position, a state, and the hits it takes.
 class StandInHero : public game::LevelHero {
@@ -47,34 +35,17 @@ class StandInHero : public game::LevelHero {
   void Hit(int count, bool /*forced*/) override { hits.push_back(count); }
 };
 
-inline engine::ComponentRegistry Registry() {
-  engine::ComponentRegistry r;
-  engine::RegisterEngineComponents(r);
-  game::RegisterGameComponents(r);
-  return r;
-}
-
-struct EnemyLevel {
-  TempFolder dir;
-  engine::VirtualClock clock;
-  engine::ScriptedInputSource input;
-  engine::Resources resources{{fs::path(NUBBO_TEST_FIXTURES) / "enemies", fs::path(SOURCE_ASSETS_DIR)}};
-  engine::ComponentRegistry registry = Registry();
-  engine::KeyValueStore store{dir.path / "store.sqlite3"};
-  engine::JsonSceneLoader loader{resources};
-  engine::World* worldPtr = nullptr;
-  engine::RecordingAudioBackend audio{[this] { return worldPtr ? double(worldPtr->time.time) : 0.0; }};
-  engine::World world{engine::Services{&clock, &input, nullptr, &audio, &store, &resources},
-                      engine::ProjectSettingsLoader::Load(resources), registry};
-
+struct EnemyLevel : testsupport::EngineStack {
   game::GameManager* gameManager = nullptr;
   game::Parameters* parameters = nullptr;
   StandInHero* hero = nullptr;  // the yard's stand-in
 
-  EnemyLevel() {
-    worldPtr = &world;
-    input.SetScreen(1280, 720, 96);
-    world.SetSceneLoader(&loader);
+  EnemyLevel() : EngineStack(Options()) {}
+  static testsupport::EngineOptions Options() {
+    testsupport::EngineOptions options = OnScreen(
+        testsupport::GameOptions({fs::path(NUBBO_TEST_FIXTURES) / "enemies", fs::path(SOURCE_ASSETS_DIR)}));
+    options.clipLengths = false;
+    return options;
   }
 
   // The yard with a stand-in hero at `heroAt`; objects made before Start() are
@@ -111,33 +82,7 @@ struct EnemyLevel {
     return *component;
   }
 
-  template <class T>
-  T* Component(const std::string& tag) const {
-    engine::GameObject* object = world.FindWithTag(tag);
-    return object ? object->GetComponent<T>() : nullptr;
-  }
-
   void Start() { world.Frame(); }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) world.Frame();
-  }
-  template <class Done>
-  bool RunUntil(Done done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      world.Frame();
-    }
-    return done();
-  }
-  float Now() const { return world.time.time; }
-  std::uint64_t Frame() const { return world.time.frameCount; }
-  // Touches at the screen centre from the next frame on: a tap is down and up a
-  // frame later; a hold keeps the touch down for `frames` frames.
-  void Hold(int frames) {
-    input.Add({Frame(), engine::ScriptedInputSource::Kind::Down, true, {}});
-    input.Add({Frame() + std::uint64_t(frames), engine::ScriptedInputSource::Kind::Up, true, {}});
-  }
-  void Tap() { Hold(1); }
   void MoveHero(engine::Vec3 to) { hero->transform().SetPosition(to); }
   void Pause() { gameManager->SetPause(true, false, false); }
   void Resume() { gameManager->SetPause(false, false, false); }
@@ -145,12 +90,7 @@ struct EnemyLevel {
   // Active objects with this tag.
   std::vector<engine::GameObject*> Tagged(const std::string& tag) const { return world.FindGameObjectsWithTag(tag); }
   // Live objects with this name (instances are named after their template).
-  std::vector<engine::GameObject*> Named(const std::string& name) const {
-    std::vector<engine::GameObject*> found;
-    for (engine::GameObject* object : world.AllObjects())
-      if (object->name == name && !object->IsDestroyed()) found.push_back(object);
-    return found;
-  }
+  std::vector<engine::GameObject*> Named(const std::string& name) const { return Living(name); }
 };
 
 // Every object of one name that appears while frames run, once each, with the

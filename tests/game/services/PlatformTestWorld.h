@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../GameTestWorld.h"
+#include "support/EngineParts.h"
 #include "engine/core/Log.h"
 #include "engine/services/DisplayControl.h"
 #include "engine/services/LocalGameServices.h"
@@ -62,13 +63,7 @@ struct Platform {
   engine::GameServices* gamesOverride = nullptr;  // instead of the scripted one
 };
 
-struct PlatformTestWorld : ::testing::Test {
-  gametest::TempDir dir;
-  fs::path assets = MakeAssets(dir.path);
-  engine::VirtualClock clock;
-  engine::ComponentRegistry registry = gametest::GameTestWorld::MakeRegistry();
-  engine::Resources resources{{assets, fs::path(SOURCE_ASSETS_DIR)}};
-  engine::KeyValueStore store{dir.path / "store.sqlite3"};
+struct PlatformTestWorld : ::testing::Test, testsupport::EngineParts {
   std::unique_ptr<engine::ScriptedGameServices> games = std::make_unique<engine::ScriptedGameServices>();
   engine::ScriptedRecordingService recording;
   engine::RecordingWebBrowser browser;
@@ -83,25 +78,32 @@ struct PlatformTestWorld : ::testing::Test {
   game::JSONManager* jsonManager = nullptr;
   game::LanguageManager* languageManager = nullptr;
 
-  static fs::path MakeAssets(const fs::path& folder) {
-    gametest::WriteDataTables(folder / "assets");
-    gametest::WriteFile(folder / "assets/data/Texts_JSON.json", ShareTextsJson());
-    gametest::WriteFile(folder / "assets/sprites/ui/Promo.svg",
-                        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">)"
-                        R"(<rect x="0" y="0" width="200" height="100" fill="#ff9ecf"/></svg>)");
-    return folder / "assets";
+  // The game's data tables with the share texts and a promotion picture, the
+  // default project settings, no touches and no sound.
+  PlatformTestWorld() : EngineParts(Options()) {}
+  static testsupport::EngineOptions Options() {
+    testsupport::EngineOptions options = gametest::GameTestWorld::Options();
+    options.writeAssets = [](const fs::path& assets) {
+      gametest::WriteDataTables(assets);
+      gametest::WriteFile(assets / "data/Texts_JSON.json", ShareTextsJson());
+      gametest::WriteFile(assets / "sprites/ui/Promo.svg",
+                          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">)"
+                          R"(<rect x="0" y="0" width="200" height="100" fill="#ff9ecf"/></svg>)");
+    };
+    return options;
   }
 
   void Build(Platform p = Platform()) {
     world.reset();
     gameServices = p.gamesOverride ? p.gamesOverride : p.games ? games.get() : nullptr;
-    engine::Services s{&clock, nullptr, nullptr, nullptr, &store, &resources};
+    engine::Services s = Services();
+    s.audio = nullptr;
     s.gameServices = gameServices;
     s.recording = p.recording ? &recording : nullptr;
     s.browser = p.browser ? &browser : nullptr;
     s.display = p.display ? &display : nullptr;
-    world = std::make_unique<engine::World>(s, engine::ProjectSettings{}, registry);
-    world->SetSceneLoader(&loader);
+    world = std::make_unique<engine::World>(s, Settings(), registry);
+    Attach(*world, &loader);
   }
 
   // The game starts again over the same store, on a platform that knows

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/JsonNode.h"
+#include "engine/scene/ProjectSettingsLoader.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/LanguageManager.h"
 #include "MenuTestWorld.h"

@@ -8,14 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/audio/RecordingAudioBackend.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/VirtualClock.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,20 +21,16 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/JsonSceneLoader.h"
-#include "engine/scene/ProjectSettingsLoader.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/ScriptedRecordingService.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICanvas.h"
-#include "game/GameComponents.h"
 #include "game/core/Parameters.h"
 #include "game/services/PlatformManager.h"
 #include "game/ui/ActionManager.h"
 #include "game/ui/UIManager.h"
 #include "../GameTestWorld.h"
+#include "support/EngineParts.h"
 
 namespace menutest {
 
@@ -52,7 +46,7 @@ inline std::string ReadSource(const std::string& relative) {
 
 // Loads through the real loader and keeps the names of the scenes loaded.
 struct RecordingSceneLoader final : engine::SceneLoader {
-  explicit RecordingSceneLoader(const engine::Resources& resources) : inner(resources) {}
+  explicit RecordingSceneLoader(engine::SceneLoader& real) : inner(real) {}
   void LoadScene(engine::World& world, const std::string& name) override {
     loaded.push_back(name);
     inner.LoadScene(world, name);
@@ -61,7 +55,7 @@ struct RecordingSceneLoader final : engine::SceneLoader {
                                   engine::Transform* parent) override {
     return inner.Instantiate(world, prefab, parent);
   }
-  engine::JsonSceneLoader inner;
+  engine::SceneLoader& inner;
   std::vector<std::string> loaded;
 };
 
@@ -73,35 +67,39 @@ struct MenuWorldOptions {
   bool pixels = false;  // drawn into real pixels (offscreen) instead of recorded
 };
 
-struct MenuTestWorld : ::testing::Test {
+struct MenuTestWorld : ::testing::Test, testsupport::EngineParts {
   MenuWorldOptions options;
-  gametest::TempDir dir;
-  fs::path assets = MakeAssets(dir.path);
-  engine::VirtualClock clock;
-  engine::ComponentRegistry registry = gametest::GameTestWorld::MakeRegistry();
-  engine::Resources resources{{assets, fs::path(SOURCE_ASSETS_DIR)}};
-  engine::KeyValueStore store{dir.path / "store.sqlite3"};
-  engine::ScriptedInputSource input;
   engine::ScriptedRecordingService recording;  // unsupported until a test turns it on
-  engine::World* worldPtr = nullptr;
-  engine::RecordingAudioBackend audio{[this] { return worldPtr ? double(worldPtr->time.time) : 0.0; }, &resources};
-  RecordingSceneLoader loader{resources};
+  RecordingSceneLoader loader{EngineParts::loader};
   engine::RecordingRenderBackend renderer{options.screenWidth, options.screenHeight};
   std::unique_ptr<engine::SdlRenderBackend> pixelRenderer =
       options.pixels ? std::make_unique<engine::SdlRenderBackend>(options.screenWidth, options.screenHeight, resources)
                      : nullptr;
   std::unique_ptr<engine::LocalGameServices> localServices = MakeLocalServices();
-  engine::World world{MakeServices(), engine::ProjectSettingsLoader::Load(resources), registry};
+  engine::World world{MakeServices(), Settings(), registry};
 
-  explicit MenuTestWorld(MenuWorldOptions withOptions = {}) : options(withOptions) {
-    worldPtr = &world;
+  explicit MenuTestWorld(MenuWorldOptions withOptions = {}) : EngineParts(Parts(withOptions)), options(withOptions) {
     if (localServices) localServices->AttachWorld(&world);
-    if (options.screenWidth > 0) input.SetScreen(options.screenWidth, options.screenHeight, 96);
-    world.SetSceneLoader(&loader);
+    Attach(world, &loader);
+  }
+  // The game's data tables with the real texts and scene music, the source
+  // tree's assets after them, the touches on the screen drawn on.
+  static testsupport::EngineOptions Parts(const MenuWorldOptions& menu) {
+    testsupport::EngineOptions parts = gametest::GameTestWorld::Options();
+    parts.writeAssets = [](const fs::path& assets) {
+      gametest::WriteDataTables(assets);
+      for (const char* table : {"data/Texts_JSON.json", "data/Menus_JSON.json"})
+        WriteFile(assets / table, ReadSource(table));
+    };
+    parts.projectSettings = true;
+    parts.touches = true;
+    parts.screenWidth = menu.screenWidth;
+    parts.screenHeight = menu.screenHeight;
+    return parts;
   }
 
   engine::Services MakeServices() {
-    engine::Services services{&clock, &input, nullptr, &audio, &store, &resources};
+    engine::Services services = Services();
     services.recording = &recording;
     if (options.screenWidth > 0) services.renderer = &renderer;
     if (pixelRenderer) services.renderer = pixelRenderer.get();
@@ -126,13 +124,6 @@ struct MenuTestWorld : ::testing::Test {
       if (call.kind == engine::RecordingRenderBackend::Kind::Text) texts.push_back(call);
     }
     return texts;
-  }
-
-  static fs::path MakeAssets(const fs::path& folder) {
-    const fs::path assets = folder / "assets";
-    gametest::WriteDataTables(assets);
-    for (const char* table : {"data/Texts_JSON.json", "data/Menus_JSON.json"}) WriteFile(assets / table, ReadSource(table));
-    return assets;
   }
 
   // One frame as the runner plays it: the services' answers first.
