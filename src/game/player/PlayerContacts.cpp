@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelObject.h"
@@ -51,6 +52,38 @@ PlayerManager::TriggerHandler PlayerManager::TriggerHandlerFor(std::string_view 
 
 void PlayerManager::OnTriggerEnter(const engine::Contact& contact) {
   if (!HasStarted() || !IsOwnCollider(contact.collider)) return;
+  if (fixedPaused) Hold(contact, true);
+  else TriggerEnter(contact);
+}
+
+void PlayerManager::OnCollisionEnter(const engine::Contact& contact) {
+  if (!HasStarted() || !IsOwnCollider(contact.collider)) return;
+  if (fixedPaused) Hold(contact, false);
+  else CollisionEnter(contact);
+}
+
+// The physics goes on while the level is paused, so the hero, frozen where the
+// pause found him, meets what he was about to meet. What a bumper, a door or a
+// pick-up does then must wait until he moves again.
+void PlayerManager::Hold(const engine::Contact& contact, bool trigger) {
+  heldContacts.push_back({trigger, contact.collider, contact.otherCollider, contact.otherObject, contact.otherTag,
+                          contact.point, contact.normal, contact.relativeVelocity, contact.otherRigidbody});
+}
+
+void PlayerManager::DeliverHeld() {
+  std::vector<HeldContact> held = std::move(heldContacts);
+  heldContacts.clear();
+  heldDue = false;
+  for (const HeldContact& h : held) {
+    if (!h.collider || !h.otherCollider) continue;  // gone in the meantime
+    const engine::Contact contact{h.collider.Get(), h.otherCollider.Get(), h.otherObject.Get(), h.otherTag, h.point,
+                                  h.normal, h.relativeVelocity, h.otherRigidbody.Get()};
+    if (h.trigger) TriggerEnter(contact);
+    else CollisionEnter(contact);
+  }
+}
+
+void PlayerManager::TriggerEnter(const engine::Contact& contact) {
   LogCollision(contact.otherTag);
   if (TriggerHandler handler = TriggerHandlerFor(contact.otherTag))
     (this->*handler)(CollisionType::enter, *contact.otherCollider);
@@ -58,8 +91,7 @@ void PlayerManager::OnTriggerEnter(const engine::Contact& contact) {
     ForwardTrigger(contact.otherCollider->gameObject());  // a kind of its own: it says what it does
 }
 
-void PlayerManager::OnCollisionEnter(const engine::Contact& contact) {
-  if (!HasStarted() || !IsOwnCollider(contact.collider)) return;
+void PlayerManager::CollisionEnter(const engine::Contact& contact) {
   LogCollision(contact.otherTag);
   const std::string& tag = contact.otherTag;
   if (tag == "FadeBlock") HandleFadeBlockCollision(CollisionType::enter, contact);

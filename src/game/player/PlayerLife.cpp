@@ -161,6 +161,8 @@ void PlayerManager::FixTimes(float increment) {
 }
 
 void PlayerManager::Reset() {
+  heldContacts.clear();  // met before the level started again
+  heldDue = false;
   stepParticles->Clear();
   dieParticles->Clear();
   hitParticles->Clear();

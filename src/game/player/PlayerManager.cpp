@@ -136,6 +136,7 @@ PlayerPhysicsManager* PlayerManager::Sensor(std::string_view name) const {
 void PlayerManager::Update() {
   time = WallClock();
   if (Paused()) return;
+  if (heldDue) DeliverHeld();
   if (playerState == PlayerState::appear) SetState(PlayerState::fall, false);
   if (!started) {
     SetSpriteVisible(true);
@@ -169,6 +170,7 @@ void PlayerManager::FixedUpdate() {
   }
   if (!fixedPaused) ApplyJumpBoost();
   UpdateGroundAndWall();
+  if (!fixedPaused && !heldContacts.empty()) heldDue = true;
 }
 
 bool PlayerManager::Paused() const { return gameManager->GetPause(); }

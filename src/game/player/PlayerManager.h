@@ -293,6 +293,22 @@ class PlayerManager : public LevelHero {
   using TriggerHandler = void (PlayerManager::*)(CollisionType, engine::Collider&);
   using BodyHandler = void (PlayerManager::*)(CollisionType, const engine::Contact&);
 
+  // A contact that came while a pause froze the hero, kept by handles.
+  struct HeldContact {
+    bool trigger = false;
+    engine::Ref<engine::Collider> collider, otherCollider;
+    engine::ObjectRef otherObject;
+    std::string otherTag;
+    engine::Vec3 point, normal, relativeVelocity;
+    engine::Ref<engine::Rigidbody> otherRigidbody;
+  };
+  void Hold(const engine::Contact& contact, bool trigger);
+  // The held contacts, as they would have come with no pause: after his first
+  // physics step once he moves again.
+  void DeliverHeld();
+  void TriggerEnter(const engine::Contact& contact);
+  void CollisionEnter(const engine::Contact& contact);
+
   void InitReferences();
   void InitValues();
   void ClearDeadlines();
@@ -372,6 +388,8 @@ class PlayerManager : public LevelHero {
   // Like a body's pose, the run step's upright rotation reaches the simulation
   // at the next physics step; the frame in between still shows the tilt.
   bool uprightPending = false;
+  std::vector<HeldContact> heldContacts;
+  bool heldDue = false;  // a physics step has run since the hero moves again: deliver them
 };
 
 }  // namespace game

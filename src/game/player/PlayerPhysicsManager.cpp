@@ -55,7 +55,21 @@ void PlayerPhysicsManager::Update() {
   if (debug) engine::Log::Info(isHitting ? "is Hitting" : "not Hitting");
 }
 
+bool PlayerPhysicsManager::HeroFrozen() const { return playerScript && playerScript->fixedPaused; }
+
 void PlayerPhysicsManager::FixedUpdate() {
+  if (HeroFrozen()) return;
+  ReArm();
+  // What came in while the hero stood frozen by a pause came in the step after
+  // the pause began: it counts from this step, the first he moves in again, as
+  // it would have with no pause (after this step's ground decision).
+  std::vector<Held> pending = std::move(held);
+  held.clear();
+  for (const Held& event : pending)
+    if (event.other) event.enter ? Enter(*event.other) : Exit(*event.other);
+}
+
+void PlayerPhysicsManager::ReArm() {
   if (triggerExitControl >= kReArmToggles || isHitting || type != PlayerPhysicsMgrType::bottom) return;
   if (playerScript && playerScript->playerState == PlayerState::die) return;
   engine::Collider* trigger = OwnTrigger();
@@ -66,14 +80,24 @@ void PlayerPhysicsManager::FixedUpdate() {
 
 void PlayerPhysicsManager::OnTriggerEnter(const engine::Contact& contact) {
   if (contact.collider != OwnTrigger()) return;  // another sensor of the same body
-  isHitting = true;
-  lastCollider = contact.otherCollider;
-  if (std::find(inside.begin(), inside.end(), lastCollider) == inside.end()) inside.push_back(lastCollider);
+  if (HeroFrozen()) held.push_back({true, contact.otherCollider});
+  else Enter(*contact.otherCollider);
 }
 
 void PlayerPhysicsManager::OnTriggerExit(const engine::Contact& contact) {
   if (contact.collider != OwnTrigger()) return;
-  lastCollider = contact.otherCollider;
+  if (HeroFrozen()) held.push_back({false, contact.otherCollider});
+  else Exit(*contact.otherCollider);
+}
+
+void PlayerPhysicsManager::Enter(engine::Collider& other) {
+  isHitting = true;
+  lastCollider = &other;
+  if (std::find(inside.begin(), inside.end(), lastCollider) == inside.end()) inside.push_back(lastCollider);
+}
+
+void PlayerPhysicsManager::Exit(engine::Collider& other) {
+  lastCollider = &other;
   std::erase(inside, lastCollider);
   DropGone();
   isHitting = HoldsOverSeams() && !inside.empty();

@@ -21,7 +21,9 @@ class PlayerManager;
 // own) does not lose the ground or the wall for a step. A `top` sensor never
 // reports a hit; the `bottom` sensor re-arms itself after each exit that
 // leaves it empty (off for one step, on the next), so ground that is still, or
-// newly, inside it is reported again.
+// newly, inside it is reported again. While a pause freezes the hero, what
+// enters and leaves is held and counted from his first step after it, and the
+// re-arm waits, so that a pause gives back the run as it was.
 class PlayerPhysicsManager : public Base {
  public:
   PlayerPhysicsMgrType type = PlayerPhysicsMgrType::bottom;  // scene data
@@ -32,7 +34,7 @@ class PlayerPhysicsManager : public Base {
   void Start() override;
   // Sensor upkeep.
   void Update() override;
-  // Ground re-arm (bottom sensor only).
+  // Ground re-arm (bottom sensor only); what came while the hero was frozen counts from here.
   void FixedUpdate() override;
   void OnTriggerEnter(const engine::Contact& contact) override;
   void OnTriggerExit(const engine::Contact& contact) override;
@@ -43,7 +45,16 @@ class PlayerPhysicsManager : public Base {
   int TriggerExitControl() const { return triggerExitControl; }
 
  private:
+  struct Held {
+    bool enter;
+    engine::Ref<engine::Collider> other;
+  };
+
   engine::Collider* OwnTrigger() const;
+  bool HeroFrozen() const;
+  void ReArm();
+  void Enter(engine::Collider& other);
+  void Exit(engine::Collider& other);
   // Drops what has gone (faded, broken, destroyed) from `inside`; true if something was dropped.
   bool DropGone();
   // Only the ground is held over a seam; the wall sensors follow the last enter or exit.
@@ -53,6 +64,7 @@ class PlayerPhysicsManager : public Base {
   bool isHitting = false;
   engine::Ref<engine::Collider> lastCollider;
   std::vector<engine::Ref<engine::Collider>> inside;  // in the trigger now, in order of entry
+  std::vector<Held> held;                             // come and gone while the hero was frozen
   int triggerExitControl = 0;
 };
 

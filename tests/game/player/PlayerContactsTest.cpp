@@ -2,6 +2,9 @@
 // door, blocks and hazards, each placed on the running path of the test level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "../enemies/EnemyLevel.h"
 #include "HeroLevel.h"
 #include "engine/physics/BoxCollider.h"
@@ -52,6 +55,40 @@ TEST(PlayerContacts, AVerticalBumperLaunchesThreeTimesHigher) {
   EXPECT_NEAR(level.Velocity().x, game::PlayerManager::jumpImpulseHoriz / 10, 0.1f);
   EXPECT_GT(bumper.BumpEndTime(), 0.0f);
   EXPECT_FLOAT_EQ(level.hero->bumpWaitEndTime.At(), level.hero->time + game::PlayerManager::bumpWaitDuration);
+}
+
+namespace {
+
+// The hero's height each frame over `frames` frames from the level's start,
+// with a bumper on his way and a pause of five frames begun at frame `pauseAt`
+// (none when negative; the paused frames left out).
+std::vector<float> BumpedRunWithPause(int pauseAt, int frames) {
+  HeroLevel level;
+  Place(level, "Bumper", {10, 4.5f}, {0.5f, 1}).AddComponent<game::BumperManager>();
+  level.Start();
+  std::vector<float> heights;
+  for (int frame = 0; frame < frames; ++frame) {
+    if (frame == pauseAt) {
+      level.gameManager->SetPause(true, true, false);
+      level.Frames(5);
+      level.gameManager->SetPause(false, true, false);
+    }
+    level.Frames(1);
+    heights.push_back(level.Position().y);
+  }
+  return heights;
+}
+
+}  // namespace
+
+// The physics goes on under a pause: a hero frozen at the bumper's edge meets
+// it while frozen. The bump must still come as he moves again, as high as ever.
+TEST(PlayerContacts, APauseAsTheHeroReachesABumperKeepsTheBump) {
+  const int frames = 60;  // the bumper at about frame 35, the top of the bump after it
+  const std::vector<float> plain = BumpedRunWithPause(-1, frames);
+  ASSERT_GT(*std::max_element(plain.begin(), plain.end()), 8) << "no bump";
+  for (int pauseAt = 25; pauseAt < 45; ++pauseAt)
+    EXPECT_EQ(BumpedRunWithPause(pauseAt, frames), plain) << "paused at frame " << pauseAt;
 }
 
 TEST(PlayerContacts, AHorizontalBumperTurnsTheHeroAndThrowsItBack) {

@@ -305,3 +305,44 @@ TEST(PlayerLife, APauseInAHeldJumpChangesNothing) {
   EXPECT_FLOAT_EQ(paused.first, plain.first);
   EXPECT_FLOAT_EQ(paused.second, plain.second);
 }
+
+namespace {
+
+// Where the hero is and what he does on each of the first `frames` frames of
+// play from the level's start, with a pause begun at frame `pauseAt`
+// (none when negative; it lasts five frames: any length does what a long one
+// does); the paused frames are left out.
+std::vector<std::string> RunWithPause(int pauseAt, int frames) {
+  HeroLevel level;
+  level.Start();
+  std::vector<std::string> run;
+  for (int frame = 0; frame < frames; ++frame) {
+    if (frame == pauseAt) {
+      level.gameManager->SetPause(true, true, false);
+      level.Frames(5);
+      level.gameManager->SetPause(false, true, false);
+    }
+    level.Frames(1);
+    const engine::Vec3 p = level.Position();
+    run.push_back(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::string(game::Base::Name(level.StateNow())));
+  }
+  return run;
+}
+
+}  // namespace
+
+// The hero lands after appearing, runs and falls into the pit at x 30: a pause
+// begun on any of those frames, landing and leaving the ground included, gives
+// back the run as it was.
+TEST(PlayerLife, APauseOnAnyFrameGivesBackTheSameRun) {
+  const int frames = 120;  // to the far wall of the pit
+  const std::vector<std::string> plain = RunWithPause(-1, frames);
+  ASSERT_EQ(plain.back().substr(plain.back().rfind(' ') + 1), "stop") << "the hero did not reach the pit's far wall";
+  for (int pauseAt = 1; pauseAt < frames - 1; ++pauseAt) {
+    const std::vector<std::string> paused = RunWithPause(pauseAt, frames);
+    const auto differs = std::mismatch(plain.begin(), plain.end(), paused.begin());
+    EXPECT_TRUE(differs.first == plain.end())
+        << "paused at frame " << pauseAt << ", from frame " << (differs.first - plain.begin()) << ": " << *differs.first
+        << " unpaused, " << *differs.second << " paused";
+  }
+}
