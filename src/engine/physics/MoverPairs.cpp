@@ -12,11 +12,10 @@ namespace {
 // Boxes this close count as overlapping: Box2D's test of two shapes accepts a
 // gap of ten float epsilons, and every pair it accepts must be among these.
 constexpr float kBoxSlack = 1.0e-4f;  // units
-
-std::uint64_t Key(std::uint32_t a, std::uint32_t b) {
-  if (b < a) std::swap(a, b);
-  return (std::uint64_t(a) << 32) | b;
-}
+// A mover's box is kept this much wider all round (the tree adds Box2D's own
+// margin on top), and stretched ahead along its last move this many steps.
+constexpr float kMargin = 0.5f;       // units
+constexpr float kLookAhead = 4.0f;
 
 bool Near(const b2AABB& a, const b2AABB& b) {
   return a.lowerBound.x <= b.upperBound.x + kBoxSlack && b.lowerBound.x <= a.upperBound.x + kBoxSlack &&
@@ -31,19 +30,40 @@ b2AABB MoverPairs::BoxOf(const b2Fixture& fixture) {
   return box;
 }
 
+void MoverPairs::Place(Proxy& p, b2Vec2 displacement) {
+  b2AABB wide = p.box;
+  const b2Vec2 margin(kMargin, kMargin);
+  wide.lowerBound -= margin;
+  wide.upperBound += margin;
+  const b2Vec2 ahead = kLookAhead * displacement;
+  (ahead.x < 0 ? wide.lowerBound.x : wide.upperBound.x) += ahead.x;
+  (ahead.y < 0 ? wide.lowerBound.y : wide.upperBound.y) += ahead.y;
+  if (p.id < 0) p.id = tree_.CreateProxy(wide, &p);
+  else tree_.MoveProxy(p.id, wide, b2Vec2_zero);
+}
+
 const std::vector<std::pair<Collider*, Collider*>>& MoverPairs::Update() {
   ++step_;
   fresh_.clear();
-  for (const Member& m : members_) {
-    auto [it, added] = proxies_.try_emplace(m.serial);
-    Proxy& p = it->second;
+  gone_.clear();
+  // Members come in the same order step after step: last step's order finds most without a look-up.
+  order_.resize(members_.size(), nullptr);
+  for (size_t i = 0; i < members_.size(); ++i) {
+    const Member& m = members_[i];
+    bool added = false;
+    if (!order_[i] || order_[i]->serial != m.serial) {
+      auto it = proxies_.try_emplace(m.serial).first;
+      added = it->second.id < 0;
+      order_[i] = &it->second;
+    }
+    Proxy& p = *order_[i];
     if (!added && (p.fixture != m.fixture || p.fixtureMade != m.fixtureMade)) {
       tree_.DestroyProxy(p.id);
       added = true;
     }
     if (added) {
       p = {m.collider, m.serial, m.fixture, m.fixtureMade, m.mover, -1, BoxOf(*m.fixture), step_};
-      p.id = tree_.CreateProxy(p.box, &p);
+      Place(p, b2Vec2_zero);
       fresh_.push_back(&p);
       continue;
     }
@@ -54,8 +74,12 @@ const std::vector<std::pair<Collider*, Collider*>>& MoverPairs::Update() {
     const b2AABB box = BoxOf(*m.fixture);
     const b2Vec2 displacement = box.GetCenter() - p.box.GetCenter();
     p.box = box;
-    // Box2D's own tree keeps the margin and stretches it the way the box moves.
-    if (tree_.MoveProxy(p.id, box, displacement) || becameMover) fresh_.push_back(&p);
+    if (!tree_.GetFatAABB(p.id).Contains(box)) {
+      Place(p, displacement);
+      fresh_.push_back(&p);
+    } else if (becameMover) {
+      fresh_.push_back(&p);
+    }
   }
   members_.clear();
   for (auto it = proxies_.begin(); it != proxies_.end();) {
@@ -64,26 +88,34 @@ const std::vector<std::pair<Collider*, Collider*>>& MoverPairs::Update() {
       continue;
     }
     tree_.DestroyProxy(it->second.id);
+    gone_.push_back(it->first);
     it = proxies_.erase(it);
+  }
+  if (!gone_.empty()) std::fill(order_.begin(), order_.end(), nullptr);
+  if (!gone_.empty()) {
+    std::sort(gone_.begin(), gone_.end());
+    auto went = [this](const Proxy* p) { return std::binary_search(gone_.begin(), gone_.end(), p->serial); };
+    std::erase_if(pairs_, [&](const Pair& pair) { return went(pair.a) || went(pair.b); });
   }
 
   if (!fresh_.empty()) {
     found_.clear();
     for (const Proxy* p : fresh_) Find(*p, found_);
-    std::sort(found_.begin(), found_.end());
-    std::vector<std::uint64_t> merged;
+    auto byKey = [](const Pair& a, const Pair& b) { return a.key < b.key; };
+    std::sort(found_.begin(), found_.end(), byKey);
+    // Two fresh boxes find each other twice.
+    found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+                 found_.end());
+    std::vector<Pair> merged;
     merged.reserve(pairs_.size() + found_.size());
-    std::set_union(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(), std::back_inserter(merged));
+    std::set_union(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(), std::back_inserter(merged), byKey);
     pairs_ = std::move(merged);
   }
 
   close_.clear();
-  std::erase_if(pairs_, [this](std::uint64_t key) {
-    auto a = proxies_.find(std::uint32_t(key >> 32));
-    auto b = proxies_.find(std::uint32_t(key));
-    if (a == proxies_.end() || b == proxies_.end()) return true;
-    const Proxy& pa = a->second;
-    const Proxy& pb = b->second;
+  std::erase_if(pairs_, [this](const Pair& pair) {
+    const Proxy& pa = *pair.a;
+    const Proxy& pb = *pair.b;
     if (!b2TestOverlap(tree_.GetFatAABB(pa.id), tree_.GetFatAABB(pb.id))) return true;  // parted
     if ((pa.mover || pb.mover) && Near(pa.box, pb.box)) close_.emplace_back(pa.collider, pb.collider);
     return false;
@@ -91,16 +123,20 @@ const std::vector<std::pair<Collider*, Collider*>>& MoverPairs::Update() {
   return close_;
 }
 
-void MoverPairs::Find(const Proxy& proxy, std::vector<std::uint64_t>& found) const {
+void MoverPairs::Find(const Proxy& proxy, std::vector<Pair>& found) const {
   struct Query {
     const b2DynamicTree& tree;
     const Proxy& proxy;
-    std::vector<std::uint64_t>& found;
+    std::vector<Pair>& found;
     bool QueryCallback(int id) {
       if (id == proxy.id) return true;
       const Proxy& other = *static_cast<const Proxy*>(tree.GetUserData(id));
       // Two static colliders that never moved do not meet.
-      if (proxy.mover || other.mover) found.push_back(Key(proxy.serial, other.serial));
+      if (!proxy.mover && !other.mover) return true;
+      if (proxy.serial < other.serial)
+        found.push_back({(std::uint64_t(proxy.serial) << 32) | other.serial, &proxy, &other});
+      else
+        found.push_back({(std::uint64_t(other.serial) << 32) | proxy.serial, &other, &proxy});
       return true;
     }
   } query{tree_, proxy, found};

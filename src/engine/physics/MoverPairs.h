@@ -17,7 +17,9 @@ class Collider;
 // moved by code. Kept as Box2D keeps its own pairs: every shape's box, with a
 // margin, in a tree; a pair from the step their margins first overlap until
 // they part. A step looks for new pairs only around a box that left its margin
-// (or is new), so still and slowly moving things cost a box test each.
+// (or is new), so still and slowly moving things cost a box test each. The
+// margins are wider than Box2D's own: they only choose which pairs get the
+// exact test, and a box that walks every step leaves a wide one seldom.
 class MoverPairs {
  public:
   struct Member {
@@ -49,16 +51,24 @@ class MoverPairs {
     b2AABB box{};          // the shape's box, as of the last step it was computed
     std::uint64_t seen = 0;
   };
+  struct Pair {
+    std::uint64_t key;     // lower serial in the high half
+    const Proxy* a;
+    const Proxy* b;
+  };
   static b2AABB BoxOf(const b2Fixture& fixture);
-  void Find(const Proxy& proxy, std::vector<std::uint64_t>& found) const;
+  void Place(Proxy& proxy, b2Vec2 displacement);
+  void Find(const Proxy& proxy, std::vector<Pair>& found) const;
 
   std::vector<Member> members_;
   std::vector<const Proxy*> fresh_;                   // new, or left their margin: look around them
-  std::vector<std::uint64_t> found_;
+  std::vector<Pair> found_;
+  std::vector<Proxy*> order_;                         // last step's members' proxies, in their order
+  std::vector<std::uint32_t> gone_;                   // serials whose proxy went this step
   std::vector<std::pair<Collider*, Collider*>> close_;
   b2DynamicTree tree_;
-  std::unordered_map<std::uint32_t, Proxy> proxies_;  // by serial
-  std::vector<std::uint64_t> pairs_;                  // sorted keys: lower serial in the high half
+  std::unordered_map<std::uint32_t, Proxy> proxies_;  // by serial (a proxy keeps its address)
+  std::vector<Pair> pairs_;                           // sorted by key
   std::uint64_t step_ = 0;
 };
 
