@@ -79,6 +79,8 @@ class Collider : public Component {
   std::uint32_t serial_ = 0;      // this participation's number; 0 while not participating
   std::uint64_t placedVersion_ = 0;  // transform version the placement was checked at
   ShapeFields placedShape_;
+  Quat placedRotation_;           // the world rotation and scale the placement was last worked out at
+  Vec3 placedScale_;
   Placement placement_;
   float placedFriction_ = 0, placedBounciness_ = 0;
   BodySync ownSync_;

@@ -308,6 +308,7 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
     body = c.ownBody_;
   }
   c.placedVersion_ = t.Version();
+  if (!target && KeepsPlacement(c)) return;
 
   // The shape as it should sit on the body now.
   Collider::WorldShape w = c.ShapeInWorld();
@@ -331,6 +332,8 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
               std::fabs(want.x - had.x) <= kPlacementTolerance && std::fabs(want.y - had.y) <= kPlacementTolerance &&
               std::fabs(std::remainder(want.angle - had.angle, kTwoPi)) <= kAngleTolerance;
   c.placedShape_ = c.Shape();
+  c.placedRotation_ = t.Rotation();
+  c.placedScale_ = t.LossyScale();
   if (same && c.friction == c.placedFriction_ && c.bounciness == c.placedBounciness_) return;
 
   if (c.fixture_) {
@@ -340,6 +343,21 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
   c.placement_ = want;
   CreateFixture(c, *body);
   if (target) target->massDirty_ = true;
+}
+
+bool PhysicsWorld::KeepsPlacement(const Collider& c) {
+  // A shape centred on its own static body, moved without turning or scaling:
+  // it sits at the body's origin exactly as when its placement was last worked
+  // out, so working it out again would find it the same.
+  if (!c.fixture_ || c.placement_.x != 0 || c.placement_.y != 0 || c.isTrigger != c.placement_.sensor ||
+      c.friction != c.placedFriction_ || c.bounciness != c.placedBounciness_)
+    return false;
+  const Collider::ShapeFields shape = c.Shape();
+  if (!(shape == c.placedShape_) || !(shape.center == Vec3{})) return false;
+  const Transform& t = c.transform();
+  const Vec3 p = t.Position();
+  return std::isfinite(p.x) && std::isfinite(p.y) && t.Rotation() == c.placedRotation_ &&
+         t.LossyScale() == c.placedScale_;
 }
 
 void PhysicsWorld::CreateFixture(Collider& c, b2Body& body) {

@@ -116,6 +116,7 @@ class PhysicsWorld {
   void PrepareBodies();
   void PrepareColliders();
   void PlaceCollider(Collider& collider);
+  static bool KeepsPlacement(const Collider& collider);
   Rigidbody* BodyFor(Collider& collider) const;
   void DetachFixture(Collider& collider);
   void DestroyFixtureOnly(Collider& collider);
