@@ -17,8 +17,7 @@ void Transform::ForgetPose() {
   for (Transform* c : children_) c->ForgetPose();
 }
 
-const Transform::WorldPose& Transform::Pose() const {
-  if (poseKnown_) return pose_;
+const Transform::WorldPose& Transform::WorkOutPose() const {
   if (parent_) {
     const WorldPose& p = parent_->Pose();
     pose_.position = p.position + p.rotation.Rotate(Vec3::Scale(p.scale, localPosition_));
@@ -34,12 +33,6 @@ const Transform::WorldPose& Transform::Pose() const {
 void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
 void Transform::SetLocalRotation(Quat q) { localRotation_ = q; Touch(); }
 void Transform::SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
-
-Vec3 Transform::Position() const { return Pose().position; }
-
-Quat Transform::Rotation() const { return Pose().rotation; }
-
-Vec3 Transform::LossyScale() const { return Pose().scale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   const WorldPose& p = Pose();

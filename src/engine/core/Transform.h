@@ -29,9 +29,9 @@ class Transform {
   void SetLocalScale(Vec3 s);
 
   // World space.
-  Vec3 Position() const;
-  Quat Rotation() const;
-  Vec3 LossyScale() const;
+  Vec3 Position() const { return Pose().position; }
+  Quat Rotation() const { return Pose().rotation; }
+  Vec3 LossyScale() const { return Pose().scale; }
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
   Vec3 TransformPoint(Vec3 local) const;
@@ -60,7 +60,8 @@ class Transform {
     Quat rotation;
     Vec3 scale;
   };
-  const WorldPose& Pose() const;
+  const WorldPose& Pose() const { return poseKnown_ ? pose_ : WorkOutPose(); }
+  const WorldPose& WorkOutPose() const;
   void Touch();
   // The parent changed behind the transform's back (it went): the poses here and below are old.
   void ForgetPose();
