@@ -94,8 +94,10 @@ const std::vector<std::pair<Collider*, Collider*>>& MoverPairs::Update() {
   if (!gone_.empty()) std::fill(order_.begin(), order_.end(), nullptr);
   if (!gone_.empty()) {
     std::sort(gone_.begin(), gone_.end());
-    auto went = [this](const Proxy* p) { return std::binary_search(gone_.begin(), gone_.end(), p->serial); };
-    std::erase_if(pairs_, [&](const Pair& pair) { return went(pair.a) || went(pair.b); });
+    // The pair's proxies may be gone already: their serials are read from the key.
+    auto went = [this](std::uint32_t serial) { return std::binary_search(gone_.begin(), gone_.end(), serial); };
+    std::erase_if(pairs_,
+                  [&](const Pair& pair) { return went(std::uint32_t(pair.key >> 32)) || went(std::uint32_t(pair.key)); });
   }
 
   if (!fresh_.empty()) {
