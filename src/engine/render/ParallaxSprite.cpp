@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/DataError.h"
 #include "engine/core/FieldVisitor.h"
@@ -19,6 +21,7 @@ void ParallaxSprite::Fields(FieldVisitor& visitor) {
   visitor.Field("offset", offset);
   visitor.Field("referenceY", referenceY);
   visitor.Field("cover", cover);
+  visitor.Field("below", below);
   visitor.Field("sortingLayer", sortingLayer_);
   visitor.Field("orderInLayer", orderInLayer);
 }
@@ -82,6 +85,29 @@ void ParallaxSprite::Draw(DrawContext& context) const {
     d.position = {p.firstX + float(i) * size.x, p.y, transform().Position().z};
     context.Sprite(d);
   }
+  const float bottom = p.y - size.y / 2;
+  if (below.a > 0 && bottom > view.center.y - view.orthographicSize) DrawBelow(context, bottom);
+}
+
+void ParallaxSprite::DrawBelow(DrawContext& context, float bottom) const {
+  // One size whatever the view's height, so its picture is made once; the
+  // view's bottom cuts it.
+  constexpr float kDepth = 80;
+  const auto channel = [](float c) { return int(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", channel(below.r), channel(below.g), channel(below.b));
+  const std::string name = std::string("parallax-below") + colour;
+  const std::string svg = std::string("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' fill='") +
+                          colour + "' fill-opacity='" + std::to_string(below.a) + "'/></svg>";
+  const CameraView& view = context.View();
+  SpriteDraw d;
+  d.sprite = name;
+  // A sliver over the copies' bottom edge hides the seam.
+  const float pixel = 1 / view.PixelsPerUnit();
+  d.position = {view.center.x, bottom + pixel - kDepth / 2, transform().Position().z};
+  d.width = view.HalfWidth() * 2 + 2;
+  d.height = kDepth;
+  context.Picture(d, svg);
 }
 
 }  // namespace engine

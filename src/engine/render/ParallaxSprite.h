@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Color.h"
 #include "engine/core/Vec3.h"
 #include "engine/render/Drawable.h"
 
@@ -19,6 +20,7 @@ namespace engine {
 // `cover` draws the picture once, stretched over the whole view (a sky),
 // instead; on an upright view it keeps the shape of `size` and spills over the
 // sides. The object's own position is ignored; its z is the depth.
+// `below` fills under the copies (a layer whose bottom row is solid).
 class ParallaxSprite final : public Component, public Drawable {
  public:
   std::string sprite;         // "family/name"
@@ -27,6 +29,9 @@ class ParallaxSprite final : public Component, public Drawable {
   Vec3 offset{0, 0, 0};
   float referenceY = 0;
   bool cover = false;
+  // While clear, nothing; else the layer's bottom edge goes on in this colour
+  // down past the view, where a tall view shows under the copies.
+  Color below{0, 0, 0, 0};
   int orderInLayer = 0;
 
   std::string_view TypeName() const override { return "ParallaxSprite"; }
@@ -53,6 +58,7 @@ class ParallaxSprite final : public Component, public Drawable {
   std::string sortingLayer_ = "Default";
   int sortingLayerIndex_ = 0;
   bool awake_ = false;
+  void DrawBelow(DrawContext& context, float bottom) const;
 };
 
 }  // namespace engine

@@ -35,6 +35,9 @@ constexpr const char* kDeepSprite = "effects/Deep";
 constexpr const char* kDeepSortingLayer = "Foreground";
 constexpr int kDeepOrder = 500;  // over lava and the decoration in front, under a dark level's dark
 constexpr float kDeepTop = 0, kDeepHeight = 40, kDeepMargin = 24;
+// Down a pit the same depth begins a little higher behind the ground, over
+// where the backdrop's layers end (they reach 2 units below a wide view).
+constexpr float kPitDeepTop = 3;
 // The teleport pictures, one colour a pair, used in turn.
 constexpr const char* kTeleportSprites[] = {"objects/Teleport1", "objects/Teleport2", "objects/Teleport3"};
 
@@ -82,7 +85,7 @@ void WorldLook::Apply(int which) {
     if (engine::Camera* camera = world().Render().MainCamera()) camera->backgroundColor = colour;
   }
   AddLayers(entry["layers"]);
-  AddDeep(entry["deep"]);
+  AddDeep(entry["deep"], int(entry["layers"].Size()));
   StyleTerrain(entry["terrain"]);
   SwapSprites(entry["sprites"]);
   ColourTeleports();
@@ -101,29 +104,35 @@ void WorldLook::AddLayers(const engine::JsonNode& layers) {
     sprite.follow = VectorOf(layer["follow"], sprite.follow);
     sprite.offset = VectorOf(layer["offset"], sprite.offset);
     sprite.referenceY = referenceY;
+    if (std::optional<std::string> below = layer["below"].Text())
+      if (!engine::Color::FromHex(*below, sprite.below)) FailData("layer below: bad colour \"" + *below + "\"");
     sprite.SetSortingLayer(kBackdropSortingLayer);
     sprite.orderInLayer = kFarthestBackdropOrder + int(i);
     world().WakeTree(o);
   }
 }
 
-void WorldLook::AddDeep(const engine::JsonNode& colour) {
+void WorldLook::AddDeep(const engine::JsonNode& colour, int backdropLayers) {
   const std::optional<std::string> text = colour.Text();
   if (!text) return;
   engine::Color tint;
   if (!engine::Color::FromHex(*text, tint)) FailData("deep: bad colour \"" + *text + "\"");
   const std::optional<MapBounds> map = MapBounds::Find(world());
   if (!map) return;
-  engine::GameObject& o = world().CreateDormantObject("Deep");
-  o.transform().SetParent(&transform(), false);
-  o.transform().SetPosition({(map->left + map->right) / 2, map->bottom + kDeepTop - kDeepHeight / 2, 0});
-  auto& sprite = o.AddComponent<engine::SpriteRenderer>();
-  sprite.SetSprite(kDeepSprite);
-  sprite.size = {map->Width() + 2 * kDeepMargin, kDeepHeight, 1};
-  sprite.SetColor(tint);
-  sprite.SetSortingLayer(kDeepSortingLayer);
-  sprite.orderInLayer = kDeepOrder;
-  world().WakeTree(o);
+  const auto add = [&](const char* name, float top, const char* sortingLayer, int order) {
+    engine::GameObject& o = world().CreateDormantObject(name);
+    o.transform().SetParent(&transform(), false);
+    o.transform().SetPosition({(map->left + map->right) / 2, map->bottom + top - kDeepHeight / 2, 0});
+    auto& sprite = o.AddComponent<engine::SpriteRenderer>();
+    sprite.SetSprite(kDeepSprite);
+    sprite.size = {map->Width() + 2 * kDeepMargin, kDeepHeight, 1};
+    sprite.SetColor(tint);
+    sprite.SetSortingLayer(sortingLayer);
+    sprite.orderInLayer = order;
+    world().WakeTree(o);
+  };
+  add("Deep", kDeepTop, kDeepSortingLayer, kDeepOrder);
+  add("PitDeep", kPitDeepTop, kBackdropSortingLayer, kFarthestBackdropOrder + backdropLayers);  // over every layer
 }
 
 void WorldLook::StyleTerrain(const engine::JsonNode& terrain) {

@@ -20,7 +20,8 @@ namespace game {
 // A world entry:
 //   {"name": "...", "background": "#rrggbb",
 //    "layers": [{"sprite": "backgrounds/Sky1", "cover": true}, {"sprite": "...", "size": [w, h],
-//               "follow": [x, y], "offset": [x, y]}, ...],                 farthest first
+//               "follow": [x, y], "offset": [x, y], "below": "#rrggbb"}, ...],  farthest first;
+//                                                 "below": the colour under a solid bottom edge
 //    "deep": "#rrggbb",                                                 below the map
 //    "terrain": {"fill": "#...", "surface": "#...", "surfaceDepth": 0.3, "details": ["<svg fragment>"], ...},
 //    "sprites": {"objects/CandyBar": "objects/CandyBar2", ...}}
@@ -47,8 +48,9 @@ class WorldLook : public Base {
   void AddLayers(const engine::JsonNode& layers);
   // Below the map, where a tall view reaches: the world's "deep" colour,
   // fading in under the map's bottom edge over the ground, a pit and anything
-  // the map keeps out of sight there.
-  void AddDeep(const engine::JsonNode& colour);
+  // the map keeps out of sight there, and down a pit a little higher, behind
+  // the ground, where the backdrop ends.
+  void AddDeep(const engine::JsonNode& colour, int backdropLayers);
   void StyleTerrain(const engine::JsonNode& terrain);
   void SwapSprites(const engine::JsonNode& sprites);
   void ColourTeleports();
