@@ -93,21 +93,24 @@ void ParallaxSprite::DrawBelow(DrawContext& context, float bottom) const {
   // One size whatever the view's height, so its picture is made once; the
   // view's bottom cuts it.
   constexpr float kDepth = 80;
-  const auto channel = [](float c) { return int(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
-  char colour[8];
-  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", channel(below.r), channel(below.g), channel(below.b));
-  const std::string name = std::string("parallax-below") + colour;
-  const std::string svg = std::string("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' fill='") +
-                          colour + "' fill-opacity='" + std::to_string(below.a) + "'/></svg>";
+  if (belowName_.empty() || !(belowMade_ == below)) {
+    const auto channel = [](float c) { return int(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+    char colour[32];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", channel(below.r), channel(below.g), channel(below.b));
+    belowName_ = std::string("parallax-below") + colour + "-" + std::to_string(channel(below.a));
+    belowSvg_ = std::string("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' fill='") +
+                colour + "' fill-opacity='" + std::to_string(below.a) + "'/></svg>";
+    belowMade_ = below;
+  }
   const CameraView& view = context.View();
   SpriteDraw d;
-  d.sprite = name;
+  d.sprite = belowName_;
   // A sliver over the copies' bottom edge hides the seam.
   const float pixel = 1 / view.PixelsPerUnit();
   d.position = {view.center.x, bottom + pixel - kDepth / 2, transform().Position().z};
   d.width = view.HalfWidth() * 2 + 2;
   d.height = kDepth;
-  context.Picture(d, svg);
+  context.Picture(d, belowSvg_);
 }
 
 }  // namespace engine

@@ -59,6 +59,9 @@ class ParallaxSprite final : public Component, public Drawable {
   int sortingLayerIndex_ = 0;
   bool awake_ = false;
   void DrawBelow(DrawContext& context, float bottom) const;
+  // The picture of `below`, made when first drawn in that colour.
+  mutable Color belowMade_{0, 0, 0, 0};
+  mutable std::string belowName_, belowSvg_;
 };
 
 }  // namespace engine

@@ -83,3 +83,37 @@ TEST(ParallaxSprite, AnUprightViewKeepsTheSkysShapeAndMovesTheBandsByTheBackdrop
   ASSERT_FALSE(lifted.sprites.empty());
   EXPECT_NEAR(lifted.sprites[0].position.y, hills.Place({3, 10, 0}, lifted.view.HalfWidth()).y, 1e-4);
 }
+
+// A layer whose bottom row is solid goes on in its colour under its copies
+// where a tall view reaches below them (down a pit), across the whole view;
+// a view the copies cover gets nothing more.
+TEST(ParallaxSprite, ALayersSolidBottomGoesOnUnderItWhereTheViewReachesBelow) {
+  VirtualClock clock;
+  ComponentRegistry registry;
+  World world{Services{.clock = &clock}, ProjectSettings{}, registry};
+  ParallaxSprite& hills = world.CreateObject("Hills").AddComponent<ParallaxSprite>();
+  hills.sprite = "backgrounds/Hills";
+  hills.size = {32, 14, 0};
+  hills.offset = {0, -5, 0};
+  hills.referenceY = 10;
+  hills.below = {0.5f, 0.8f, 0.4f, 1};
+  const auto fills = [](const ViewSprites& drawn) {
+    std::vector<SpriteDraw> found;
+    for (const SpriteDraw& d : drawn.sprites)
+      if (d.sprite.substr(0, 14) == "parallax-below") found.push_back(d);
+    return found;
+  };
+
+  ViewSprites wide({{3, 10, -10}, 8, 1280, 720});  // the copies reach 2 below its bottom edge
+  hills.Draw(wide);
+  EXPECT_TRUE(fills(wide).empty());
+
+  ViewSprites tall({{3, 10, -10}, 26, 720, 1560});
+  hills.Draw(tall);
+  const std::vector<SpriteDraw> fill = fills(tall);
+  ASSERT_EQ(fill.size(), 1u);
+  const float bandBottom = 10 - 5 - 7;
+  EXPECT_NEAR(fill[0].position.y + fill[0].height / 2, bandBottom, 0.05f);  // meets the copies
+  EXPECT_LT(fill[0].position.y - fill[0].height / 2, 10 - 26);             // past the view's bottom
+  EXPECT_GE(fill[0].width, tall.view.HalfWidth() * 2);
+}
