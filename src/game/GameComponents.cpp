@@ -39,6 +39,7 @@
 #include "game/ui/MenuLabel2.h"
 #include "game/ui/MenuLevelContainer.h"
 #include "game/ui/MenuOptionValue.h"
+#include "game/ui/FogVeil.h"
 #include "game/ui/MenuWorldLook.h"
 #include "game/ui/StarCounterLabel.h"
 #include "game/ui/SystemManager.h"
@@ -85,6 +86,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MenuDialog2>("MenuDialog2");
   registry.Register<DialogAndroidFix>("DialogAndroidFix");
   registry.Register<MenuLevelContainer>("MenuLevelContainer");
+  registry.Register<FogVeil>("FogVeil");
   registry.Register<MenuWorldLook>("MenuWorldLook");
   registry.Register<MenuOptionValue>("MenuOptionValue");
   registry.Register<MenuDifficultyContainer>("MenuDifficultyContainer");

@@ -53,9 +53,13 @@ void UIAnchor::Apply() {
   // Placed off the canvas's centre, it still reaches the far edges.
   const Vec3 covered{size.x + 2 * (std::fabs(local.x) + kFitOverscan), size.y + 2 * (std::fabs(local.y) + kFitOverscan), 0};
   Vec3 wanted{covered.x * std::fabs(toOwnX), covered.y * std::fabs(toOwnY), sprite->size.z};
-  if (fit == Fit::cover && restSpriteSize_.x > 0 && restSpriteSize_.y > 0) {
-    const float grow = std::max(wanted.x / restSpriteSize_.x, wanted.y / restSpriteSize_.y);
-    wanted = {restSpriteSize_.x * grow, restSpriteSize_.y * grow, sprite->size.z};
+  if (fit == Fit::cover) {
+    if (!(sprite->size == coveredSize_)) restSpriteSize_ = sprite->size;
+    if (restSpriteSize_.x > 0 && restSpriteSize_.y > 0) {
+      const float grow = std::max(wanted.x / restSpriteSize_.x, wanted.y / restSpriteSize_.y);
+      wanted = {restSpriteSize_.x * grow, restSpriteSize_.y * grow, sprite->size.z};
+    }
+    coveredSize_ = wanted;
   }
   if (!(sprite->size == wanted)) sprite->size = wanted;
 }

@@ -19,6 +19,8 @@ namespace engine {
 // proportions (backgrounds); both reach a few pixels past the edges, so the
 // soft edge of a drawn picture never shows, also when anchored off the
 // canvas's centre (a veil whose clear middle sits low on a tall screen).
+// "cover" keeps the proportions of the size it was given: the data's, or the
+// one a UITallLayout gives it while the canvas is tall.
 //
 // Placed when it wakes and after every frame's updates (LateUpdate), so it
 // follows a resized window. Do not animate the position of an anchored object;
@@ -43,7 +45,10 @@ class UIAnchor final : public Behaviour {
   void Apply();
 
  private:
-  Vec3 restSpriteSize_{1, 1, 1};  // the sprite's size as the data gives it, for "cover"
+  // The sprite's size as the data (or a tall layout since) gives it, for
+  // "cover": a size other than the one last set here is a new rest size.
+  Vec3 restSpriteSize_{1, 1, 1};
+  Vec3 coveredSize_{};
   UICanvas::Found canvas_;
 };
 
