@@ -86,10 +86,10 @@ TerrainGrid::TerrainGrid(int width, int height, std::string cells) : width_(widt
 }
 
 TerrainCell TerrainGrid::At(int column, int row) const {
-  if (row < 0) return TerrainCell::Air;
-  if (column < 0 || column >= width_ || row >= height_) {
-    // Past a border the ground goes on as the nearest border cell's, if it is ground.
-    const int c = std::clamp(column, 0, std::max(0, width_ - 1)), r = std::min(row, height_ - 1);
+  if (column < 0 || column >= width_ || row < 0 || row >= height_) {
+    // Past a border the ground goes on as the nearest border cell's, if it is
+    // ground: the floor below, a wall at the side, a ceiling above.
+    const int c = std::clamp(column, 0, std::max(0, width_ - 1)), r = std::clamp(row, 0, std::max(0, height_ - 1));
     if (width_ == 0 || height_ == 0) return TerrainCell::Air;
     const TerrainCell inside = TerrainCell(cells_[size_t(r) * size_t(width_) + size_t(c)]);
     return inside == TerrainCell::Solid ? TerrainCell::Solid : TerrainCell::Air;

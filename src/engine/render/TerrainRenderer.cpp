@@ -43,7 +43,7 @@ void TerrainRenderer::Fields(FieldVisitor& visitor) {
   visitor.Field("undersideDepth", style_.undersideDepth);
   visitor.Field("details", style_.details);
   visitor.Field("detailEvery", style_.detailEvery);
-  chunksMade_ = borderChunksMade_ = false;
+  ForgetChunks();
 }
 
 void TerrainRenderer::SetGrid(TerrainGrid grid) {
@@ -51,12 +51,12 @@ void TerrainRenderer::SetGrid(TerrainGrid grid) {
   width_ = grid_.Width();
   height_ = grid_.Height();
   cells_ = grid_.Cells();
-  chunksMade_ = borderChunksMade_ = false;
+  ForgetChunks();
 }
 
 void TerrainRenderer::SetStyle(TerrainStyle style) {
   style_ = std::move(style);
-  chunksMade_ = borderChunksMade_ = false;
+  ForgetChunks();
 }
 
 void TerrainRenderer::SetSortingLayer(std::string layer) {
@@ -73,7 +73,7 @@ void TerrainRenderer::OnAwake() {
     throw DataError("TerrainRenderer on \"" + gameObject().name + "\": " + e.what());
   }
   if (chunkSize < 1) throw DataError("TerrainRenderer on \"" + gameObject().name + "\": chunkSize must be at least 1");
-  chunksMade_ = borderChunksMade_ = false;
+  ForgetChunks();
 }
 
 void TerrainRenderer::OnActivation(bool active) {
@@ -97,19 +97,25 @@ const std::vector<TerrainRenderer::Chunk>& TerrainRenderer::Chunks() const {
   return chunks_;
 }
 
-const std::vector<TerrainRenderer::Chunk>& TerrainRenderer::BorderChunks() const {
-  if (borderChunksMade_) return borderChunks_;
-  borderChunks_.clear();
-  borderChunksMade_ = true;
+void TerrainRenderer::ForgetChunks() {
+  chunksMade_ = false;
+  for (bool& made : borderChunksMade_) made = false;
+}
+
+const std::vector<TerrainRenderer::Chunk>& TerrainRenderer::BorderChunks(Border part) const {
+  std::vector<Chunk>& chunks = borderChunks_[int(part)];
+  if (borderChunksMade_[int(part)]) return chunks;
+  chunks.clear();
+  borderChunksMade_[int(part)] = true;
   const int width = grid_.Width(), height = grid_.Height();
-  if (width == 0 || height == 0) return borderChunks_;
-  // The grid with its border cells' ground carried on past its sides and
-  // below, as its border rule has it; the pictures of the parts outside the
-  // grid are cut from it, so their outlines meet the grid's.
-  const int outerWidth = width + 2 * kSideColumns, outerHeight = height + kDepthRows;
+  if (width == 0 || height == 0) return chunks;
+  // The grid with its border cells' ground carried on past every edge, as its
+  // border rule has it; the parts outside the grid are cut from it, so their
+  // outlines meet the grid's.
+  const int outerWidth = width + 2 * kSideColumns, outerHeight = kTopRows + height + kDepthRows;
   std::string cells;
   cells.reserve(size_t(outerWidth) * size_t(outerHeight));
-  for (int row = 0; row < outerHeight; ++row)
+  for (int row = -kTopRows; row < height + kDepthRows; ++row)
     for (int column = -kSideColumns; column < width + kSideColumns; ++column) cells += char(grid_.At(column, row));
   const TerrainGrid outer(outerWidth, outerHeight, std::move(cells));
   const int size = std::max(1, chunkSize);
@@ -119,15 +125,20 @@ const std::vector<TerrainRenderer::Chunk>& TerrainRenderer::BorderChunks() const
         const int chunkColumns = std::min(size, column0 + columns - c), chunkRows = std::min(size, row0 + rows - r);
         std::string svg = TerrainPicture::Build(outer, style_, c, r, chunkColumns, chunkRows);
         if (svg.empty()) continue;
-        borderChunks_.push_back(
-            MakeChunk(c - kSideColumns, float(height - r - chunkRows), chunkColumns, chunkRows, std::move(svg)));
+        const float bottom = float(height - (r - kTopRows) - chunkRows);
+        chunks.push_back(MakeChunk(c - kSideColumns, bottom, chunkColumns, chunkRows, std::move(svg)));
       }
     }
   };
-  cut(0, kSideColumns, 0, outerHeight);                      // past the left side
-  cut(kSideColumns + width, kSideColumns, 0, outerHeight);   // past the right side
-  cut(kSideColumns, width, height, kDepthRows);              // below
-  return borderChunks_;
+  switch (part) {
+    case Border::sides:
+      cut(0, kSideColumns, 0, outerHeight);
+      cut(kSideColumns + width, kSideColumns, 0, outerHeight);
+      break;
+    case Border::below: cut(kSideColumns, width, kTopRows + height, kDepthRows); break;
+    case Border::above: cut(kSideColumns, width, 0, kTopRows); break;
+  }
+  return chunks;
 }
 
 DrawKey TerrainRenderer::Key() const { return {sortingLayerIndex_, orderInLayer, transform().Position().z}; }
@@ -136,9 +147,10 @@ void TerrainRenderer::Draw(DrawContext& context) const {
   DrawChunks(context, Chunks());
   const CameraView& view = context.View();
   const Vec3 origin = transform().Position();
-  if (view.center.y - view.orthographicSize < origin.y || view.center.x - view.HalfWidth() < origin.x ||
-      view.center.x + view.HalfWidth() > origin.x + float(grid_.Width()))
-    DrawChunks(context, BorderChunks());
+  if (view.center.x - view.HalfWidth() < origin.x || view.center.x + view.HalfWidth() > origin.x + float(grid_.Width()))
+    DrawChunks(context, BorderChunks(Border::sides));
+  if (view.center.y - view.orthographicSize < origin.y) DrawChunks(context, BorderChunks(Border::below));
+  if (view.center.y + view.orthographicSize > origin.y + float(grid_.Height())) DrawChunks(context, BorderChunks(Border::above));
 }
 
 void TerrainRenderer::DrawChunks(DrawContext& context, const std::vector<Chunk>& chunks) const {

@@ -17,14 +17,18 @@ namespace engine {
 // the object's position; depth is the object's z. Chunks are snapped to whole
 // pixels so neighbours meet without a gap, and those within a chunk of the view
 // are prepared (DrawContext::Prepare) so they have their texture when they show.
-// Past the grid's sides and below it the border cells' ground goes on, for
-// kSideColumns columns and kDepthRows rows, drawn only while the view reaches
-// past the grid (a tall view over a low map, a view that keeps the hero off
-// the screen's edge by a wall at the map's side).
+// Past the grid's sides, below and above it the border cells' ground goes
+// on, for kSideColumns columns, kDepthRows and kTopRows rows, each part made
+// and drawn only while the view reaches past that edge (a tall view over a low
+// map, a view that keeps the hero off the screen's edge by a wall at the
+// map's side, a view that lifts the map's top row out from under the
+// interface's top bar).
 class TerrainRenderer final : public Component, public Drawable {
  public:
   static constexpr int kSideColumns = 8;
   static constexpr int kDepthRows = 20;
+  static constexpr int kTopRows = 8;
+  enum class Border { sides, below, above };
   int chunkSize = 8;  // cells along a side of one picture
   int orderInLayer = 0;
 
@@ -47,8 +51,8 @@ class TerrainRenderer final : public Component, public Drawable {
     std::string svg;
   };
   const std::vector<Chunk>& Chunks() const;
-  // The same for the ground past the grid's sides and below it.
-  const std::vector<Chunk>& BorderChunks() const;
+  // The same for the ground past the grid's sides, below or above it.
+  const std::vector<Chunk>& BorderChunks(Border part) const;
 
   DrawKey Key() const override;
   void Draw(DrawContext& context) const override;
@@ -68,8 +72,9 @@ class TerrainRenderer final : public Component, public Drawable {
   bool awake_ = false;
   mutable std::vector<Chunk> chunks_;
   mutable bool chunksMade_ = false;
-  mutable std::vector<Chunk> borderChunks_;
-  mutable bool borderChunksMade_ = false;
+  mutable std::vector<Chunk> borderChunks_[3];
+  mutable bool borderChunksMade_[3] = {false, false, false};
+  void ForgetChunks();
   void DrawChunks(DrawContext& context, const std::vector<Chunk>& chunks) const;
 };
 

@@ -181,7 +181,7 @@ void FollowPlayer::KeepInView() {
     else p.x = std::clamp(p.x, mapBounds->left + halfWidth, mapBounds->right - halfWidth);
     // Upright, the view is so tall that keeping it under the map's top would
     // crowd the route down into the ground: it shows the open sky instead.
-    if (!upright) p.y = std::min(p.y, mapBounds->top - halfHeight);
+    if (!upright) p.y = std::min(p.y, mapBounds->top - halfHeight + 2 * halfHeight * kTopBarShare);
   }
   if (playerCenter) {
     const float room = std::max(0.0f, halfWidth - (upright ? kTallHeroBehind : kHeroSideRoom));

@@ -40,6 +40,10 @@ class FollowPlayer : public Base {
   // there) rather than let the hero come closer than this to the screen's
   // side: a hero climbing a shaft by the map's wall stays off the edge.
   static constexpr float kHeroSideRoom = 6;
+  // The interface's top bar covers this share of a wide view's height: the
+  // view may rise that far over the map's top (its ground goes on above), so
+  // the map's top row and what hangs from it show just under the bar.
+  static constexpr float kTopBarShare = 0.14f;
   // On a screen taller than wide (a phone held upright) the view is sized by
   // its width: the hero, kept kTallHeroBehind from the trailing edge, sees the
   // rest ahead (20 units, a second at full run), at 30 pixels a unit on a
@@ -89,7 +93,8 @@ class FollowPlayer : public Base {
   // After the tracking: the hero stays in view whatever the screen's shape
   // (the look-ahead shrinks on a narrow screen), and the view stays inside the
   // map's left, right and top edges (a map narrower than the view is centred;
-  // upright, the view shows the sky above the top instead), except that the
+  // the top bar's height over the top on a wide screen; upright, the view
+  // shows the sky above the top instead), except that the
   // hero keeps its room from the screen's sides (kHeroSideRoom, upright
   // kTallHeroBehind).
   void KeepInView();

@@ -39,10 +39,11 @@ TEST(TerrainGrid, EachBlockHasOneOutlineAndTheBordersNone) {
   const EdgeCase cases[] = {
       {"a block is four edges, none inside", 4, 4, "...." ".##." ".##." "....", {Facing::Up, Facing::Side, Facing::Down, Facing::Side}},
       {"ground running into the borders shows only its top", 3, 2, "..." "###", {Facing::Up}},
+      {"ground in the top row goes on above: a ceiling shows only its underside", 3, 3, "###" "..." "###", {Facing::Down, Facing::Up}},
       {"a slope meets the floor on both sides", 3, 3, "..." "./#" "###", {Facing::Up, Facing::Up, Facing::Up}},
       {"a gentle slope is one surface over its two halves", 4, 3, "...." ".ab#" "####", {Facing::Up, Facing::Up, Facing::Up}},
       {"a ledge floats: top, bottom and its two ends", 3, 3, "..." ".-." "...", {Facing::Up, Facing::Down, Facing::Side, Facing::Side}},
-      {"an inner corner turns from a floor into a wall", 3, 3, "..#" "..#" "###", {Facing::Up, Facing::Side, Facing::Up}},
+      {"an inner corner turns from a floor into a wall that goes on above the map", 3, 3, "..#" "..#" "###", {Facing::Up, Facing::Side}},
   };
   for (const EdgeCase& c : cases) {
     TerrainGrid grid(c.width, c.height, c.cells);
@@ -152,9 +153,11 @@ TEST_F(TerrainDrawing, GroundIsOneShapeWithItsSurfaceOutlineAndNoSeams) {
 TEST_F(TerrainDrawing, PastTheGridTheGroundGoesOnOnlyWhileTheViewReachesThere) {
   view->SetPosition({10, 3, -10});  // the view on the grid, to its edges
   Draw();
-  ASSERT_FALSE(ground->BorderChunks().empty());
-  for (const TerrainRenderer::Chunk& chunk : ground->BorderChunks())
-    EXPECT_EQ(backend.SpriteTextureSize(chunk.name).width, 0) << "made while the view stands on the grid";
+  for (TerrainRenderer::Border part : {TerrainRenderer::Border::sides, TerrainRenderer::Border::below})
+    ASSERT_FALSE(ground->BorderChunks(part).empty());
+  for (TerrainRenderer::Border part : {TerrainRenderer::Border::sides, TerrainRenderer::Border::below, TerrainRenderer::Border::above})
+    for (const TerrainRenderer::Chunk& chunk : ground->BorderChunks(part))
+      EXPECT_EQ(backend.SpriteTextureSize(chunk.name).width, 0) << "made while the view stands on the grid";
   struct Past {
     const char* where;
     Vec3 move;                 // the view moved this far from the grid's middle

@@ -140,7 +140,8 @@ class FollowPlayerEdges : public ::testing::TestWithParam<ScreenShape> {};
 // A run through the test level (112 x 20 units) from near its left edge (the
 // hero starts 3 from it) over the pit and the two-high wall: the view never
 // shows past the map's left, right or top edge but to keep the hero its room
-// from the screen's sides (upright, where the view is taller than the map, not
+// from the screen's sides, and over the top no further than the interface's
+// top bar covers (upright, where the view is taller than the map, not
 // past its left or right edge, nor more than kTallBelowMap below the wide
 // view's lowest bottom edge, the map's bottom on these screens), and the hero
 // stays in it, on wide and tall screens alike.
@@ -172,7 +173,7 @@ TEST_P(FollowPlayerEdges, TheViewStaysInsideTheMapAndKeepsTheHeroInIt) {
     ASSERT_LE(std::abs(hero.x - at.x), halfWidth - room + 1e-3f) << "the hero by the screen's side at frame " << frame;
     if (shape.height > shape.width)
       ASSERT_GE(at.y - halfHeight, -game::FollowPlayer::kTallBelowMap - 1e-3f) << "too far below the map at frame " << frame;
-    else ASSERT_LE(at.y + halfHeight, 20 + 1e-3f) << "past the top edge at frame " << frame;
+    else ASSERT_LE(at.y + halfHeight * (1 - 2 * game::FollowPlayer::kTopBarShare), 20 + 1e-3f) << "past the top edge at frame " << frame;
     ASSERT_LT(std::abs(hero.y - at.y), halfHeight - 1) << "the hero out of view at frame " << frame;
   }
   EXPECT_GT(level.Position().x, 90.0f);  // the run got past the wall
