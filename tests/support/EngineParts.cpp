@@ -33,6 +33,12 @@ engine::ComponentRegistry Registry(const EngineOptions& options) {
 
 }  // namespace
 
+EngineOptions EngineParts::OnScreen(EngineOptions options) {
+  options.screenWidth = kScreenWidth;
+  options.screenHeight = kScreenHeight;
+  return options;
+}
+
 EngineParts::EngineParts(EngineOptions withOptions)
     : options(std::move(withOptions)),
       assets(WrittenAssets(options, dir.path)),

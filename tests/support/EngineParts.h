@@ -42,6 +42,10 @@ struct EngineOptions {
 
 class EngineParts {
  public:
+  static constexpr int kScreenWidth = 1280, kScreenHeight = 720;  // the touches' usual screen
+  // The usual screen for the touches, on top of `options`.
+  static EngineOptions OnScreen(EngineOptions options);
+
   explicit EngineParts(EngineOptions options = {});
   EngineParts(const EngineParts&) = delete;
   EngineParts& operator=(const EngineParts&) = delete;

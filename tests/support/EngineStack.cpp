@@ -4,12 +4,6 @@
 
 namespace testsupport {
 
-EngineOptions EngineStack::OnScreen(EngineOptions options) {
-  options.screenWidth = kScreenWidth;
-  options.screenHeight = kScreenHeight;
-  return options;
-}
-
 EngineStack::EngineStack(EngineOptions options)
     : EngineParts(std::move(options)), world(Services(), Settings(), registry) {
   Attach(world);

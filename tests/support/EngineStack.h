@@ -14,10 +14,6 @@ namespace testsupport {
 
 class EngineStack : public EngineParts {
  public:
-  static constexpr int kScreenWidth = 1280, kScreenHeight = 720;  // the touches' usual screen
-  // The usual screen for the touches, on top of `options`.
-  static EngineOptions OnScreen(EngineOptions options);
-
   explicit EngineStack(EngineOptions options = {});
 
   std::uint64_t Frame() const { return world.time.frameCount; }

@@ -13,16 +13,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/VirtualClock.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/JsonSceneLoader.h"
-#include "engine/scene/ProjectSettingsLoader.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/Parameters.h"
 #include "game/objects/BombManager.h"
@@ -34,35 +28,28 @@
 #include "game/objects/SawCapManager.h"
 #include "game/player/PlayerManager.h"
 #include "../GameTestWorld.h"
+#include "support/EngineStack.h"
+#include "support/GameOptions.h"
 
 namespace {
 
-engine::ComponentRegistry MakeRegistry() {
-  engine::ComponentRegistry r;
-  engine::RegisterEngineComponents(r);
-  game::RegisterGameComponents(r);
-  return r;
-}
-
-struct FixtureHazards : ::testing::Test {
-  gametest::TempDir dir;
-  engine::VirtualClock clock;
-  engine::Resources resources = engine::Resources::Default(nullptr);
-  engine::ComponentRegistry registry = MakeRegistry();
-  engine::KeyValueStore store{dir.path / "store.sqlite3"};
-  engine::JsonSceneLoader loader{resources};
-  engine::World world{engine::Services{&clock, nullptr, nullptr, nullptr, &store, &resources},
-                      engine::ProjectSettingsLoader::Load(resources), registry};
+// The real assets and project settings, no touches; sounds are recorded.
+struct FixtureHazards : ::testing::Test, testsupport::EngineStack {
   game::PlayerManager* hero = nullptr;
   game::GameManager* gameManager = nullptr;
 
-  FixtureHazards() {
+  FixtureHazards() : EngineStack(Options()) {
     store.Set("DIFFICULTY", "milky");  // three lives
-    world.SetSceneLoader(&loader);
     world.LoadSceneNow("FixtureHazards");
     hero = world.FindWithTag("Player")->GetComponent<game::PlayerManager>();
     gameManager = world.FindWithTag("GameManager")->GetComponent<game::GameManager>();
     world.FindWithTag("Parameters")->GetComponent<game::Parameters>()->levelId = 1;
+  }
+
+  static testsupport::EngineOptions Options() {
+    testsupport::EngineOptions options = testsupport::GameOptions(engine::Resources::Default(nullptr).Roots());
+    options.touches = false;
+    return options;
   }
 
   template <class T>

@@ -13,25 +13,18 @@
 #include <sstream>
 #include <string>
 
-#include "engine/audio/RecordingAudioBackend.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/VirtualClock.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/resources/JsonNode.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/JsonSceneLoader.h"
-#include "engine/scene/ProjectSettingsLoader.h"
 #include "engine/services/RecordingWebBrowser.h"
 #include "engine/services/ScriptedGameServices.h"
 #include "engine/services/ScriptedRecordingService.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/ActionManager.h"
-#include "support/TempFolder.h"
+#include "support/EngineParts.h"
+#include "support/GameOptions.h"
 
 namespace {
 
@@ -62,40 +55,27 @@ std::string AchievementId(int index) {
   return "00000000-0000-0000-0000-" + std::string(12 - number.size(), '0') + number;
 }
 
-engine::ComponentRegistry Registry() {
-  engine::ComponentRegistry r;
-  engine::RegisterEngineComponents(r);
-  game::RegisterGameComponents(r);
-  return r;
-}
-
 // One player: the store, the signed-in game services and a recorder that can
 // share, kept across every scene the player visits.
-struct Player {
-  testsupport::TempFolder dir;
-  engine::VirtualClock clock{1.0 / 60.0};
-  engine::ScriptedInputSource input;
-  engine::Resources resources{{kAssets}};
-  engine::ComponentRegistry registry = Registry();
-  engine::KeyValueStore store{dir.path / "store.sqlite3"};
-  engine::JsonSceneLoader loader{resources};
-  engine::World* worldPtr = nullptr;
-  engine::RecordingAudioBackend audio{[this] { return worldPtr ? double(worldPtr->time.time) : 0.0; }};
+struct Player : testsupport::EngineParts {
   engine::ScriptedGameServices services;
   engine::ScriptedRecordingService recording;
   engine::RecordingWebBrowser browser;
-  engine::World world{Services(), engine::ProjectSettingsLoader::Load(resources), registry};
+  engine::World world{Services(), Settings(), registry};
 
-  explicit Player(const char* difficulty) {
-    worldPtr = &world;
-    input.SetScreen(1280, 720, 96);
-    world.SetSceneLoader(&loader);
+  explicit Player(const char* difficulty) : EngineParts(Parts()) {
+    Attach(world);
     store.Set("DIFFICULTY", difficulty);
     recording.SetSupported(true);
     recording.SetUploadOnShare(true);
   }
+  static testsupport::EngineOptions Parts() {
+    testsupport::EngineOptions parts = OnScreen(testsupport::GameOptions({kAssets}));
+    parts.clipLengths = false;
+    return parts;
+  }
   engine::Services Services() {
-    engine::Services s{&clock, &input, nullptr, &audio, &store, &resources};
+    engine::Services s = EngineParts::Services();
     s.gameServices = &services;
     s.recording = &recording;
     s.browser = &browser;
