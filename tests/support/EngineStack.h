@@ -2,7 +2,6 @@
 // A headless world on the engine's parts (EngineParts.h), with the stepping,
 // touches and look-ups the game's test harnesses share.
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
