@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
@@ -61,6 +62,7 @@ constexpr float kScoreCountUpShare = 0.1f;  // of the gap between score and disp
 // Registers a kind's component under the type name it gives itself.
 template <class T>
 void Registers(engine::ComponentRegistry& registry) {
+  static_assert(std::is_base_of_v<LevelObject, T>, "a kind of level object is driven through LevelObject");
   registry.Register<T>(std::string(T().TypeName()));
 }
 
