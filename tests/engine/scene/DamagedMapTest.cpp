@@ -48,12 +48,8 @@ bool IsUtf8(const std::string& text) {
 std::string LoadError(const std::vector<std::pair<std::string, std::string>>& files, const std::string& scene) {
   testsupport::TempFolder overlay;
   for (const auto& [path, text] : files) WriteFile(overlay.path / path, text);
-  VirtualClock clock;
-  ComponentRegistry registry = TestRegistry();
-  Resources resources{{overlay.path, FixtureRoot()}};
-  JsonSceneLoader loader{resources};
-  World world{Services{&clock}, ProjectSettingsLoader::Load(resources), registry};
-  world.SetSceneLoader(&loader);
+  testsupport::EngineStack stack(SceneOptions({overlay.path, FixtureRoot()}));
+  World& world = stack.world;
   std::string message;
   try {
     world.LoadSceneNow(scene);

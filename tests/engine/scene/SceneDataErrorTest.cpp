@@ -42,12 +42,8 @@ const BadCase kBadCases[] = {
 TEST(SceneDataError, EachBadFileNamesFileAndPlaceAndLeavesNothing) {
   for (const BadCase& c : kBadCases) {
     SCOPED_TRACE(c.scene);
-    VirtualClock clock;
-    ComponentRegistry registry = TestRegistry();
-    Resources resources{{FixtureRoot()}};
-    JsonSceneLoader loader{resources};
-    World world{Services{&clock}, ProjectSettingsLoader::Load(resources), registry};
-    world.SetSceneLoader(&loader);
+    testsupport::EngineStack stack(SceneOptions());
+    World& world = stack.world;
     try {
       world.LoadSceneNow(c.scene);
       ADD_FAILURE() << "loaded without error";
@@ -61,15 +57,12 @@ TEST(SceneDataError, EachBadFileNamesFileAndPlaceAndLeavesNothing) {
 }
 
 TEST(SceneDataError, TerrainNeedsARegisteredBoxCollider) {
-  VirtualClock clock;
-  ComponentRegistry registry;
-  registry.Register<Probe>("Probe");
-  registry.Register<Linker>("Linker");
-  registry.Register<StandInSpriteRenderer>("SpriteRenderer");
-  Resources resources{{FixtureRoot()}};
-  JsonSceneLoader loader{resources};
-  World world{Services{&clock}, ProjectSettingsLoader::Load(resources), registry};
-  world.SetSceneLoader(&loader);
+  testsupport::EngineStack stack(SceneOptions({FixtureRoot()}, [](ComponentRegistry& registry) {
+    registry.Register<Probe>("Probe");
+    registry.Register<Linker>("Linker");
+    registry.Register<StandInSpriteRenderer>("SpriteRenderer");
+  }));
+  World& world = stack.world;
   try {
     world.LoadSceneNow("Level01");
     ADD_FAILURE() << "loaded without error";

@@ -4,7 +4,10 @@
 // these tests do not depend on physics or drawing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -122,19 +125,24 @@ inline ComponentRegistry TestRegistry() {
 
 inline std::filesystem::path FixtureRoot() { return std::filesystem::path(NUBBO_TEST_FIXTURES) / "scenes"; }
 
+// The scene tests' engine parts: the fixture scenes (the first root that has a
+// file wins) and their project settings, the components `components` registers
+// (the stand-ins of TestRegistry when not given), no touches.
+inline testsupport::EngineOptions SceneOptions(std::vector<std::filesystem::path> roots = {FixtureRoot()},
+                                               std::function<void(ComponentRegistry&)> components = {}) {
+  testsupport::EngineOptions options;
+  options.roots = std::move(roots);
+  options.components = components ? std::move(components) : [](ComponentRegistry& r) { r = TestRegistry(); };
+  options.touches = false;
+  return options;
+}
+
 // A headless world over tests/fixtures/scenes, with its project settings.
 struct SceneFixture : ::testing::Test, testsupport::EngineStack {
   std::vector<std::string> log;
 
-  SceneFixture() : EngineStack(Options()) { probeLog = &log; }
+  SceneFixture() : EngineStack(SceneOptions()) { probeLog = &log; }
   ~SceneFixture() override { probeLog = nullptr; }
-  static testsupport::EngineOptions Options() {
-    testsupport::EngineOptions options;
-    options.roots = {FixtureRoot()};
-    options.components = [](ComponentRegistry& r) { r = TestRegistry(); };
-    options.touches = false;
-    return options;
-  }
 
   GameObject& Named(const std::string& name) {
     GameObject* o = nullptr;

@@ -121,15 +121,12 @@ TEST_F(Level01, ObjectsArePlacedPrefabsWithFieldsAndLinks) {
 }
 
 TEST(TiledMapWithEngineComponents, TerrainAndTilesUseTheRegisteredEngineTypes) {
-  VirtualClock clock;
-  ComponentRegistry registry;
-  RegisterEngineComponents(registry);
-  registry.Register<Probe>("Probe");
-  registry.Register<Linker>("Linker");
-  Resources resources{{FixtureRoot()}};
-  JsonSceneLoader loader{resources};
-  World world{Services{&clock}, ProjectSettingsLoader::Load(resources), registry};
-  world.SetSceneLoader(&loader);
+  testsupport::EngineStack stack(SceneOptions({FixtureRoot()}, [](ComponentRegistry& registry) {
+    RegisterEngineComponents(registry);
+    registry.Register<Probe>("Probe");
+    registry.Register<Linker>("Linker");
+  }));
+  World& world = stack.world;
   world.LoadSceneNow("Level01");
   for (int i = 0; i < 3; ++i) world.Frame();
 

@@ -10,12 +10,8 @@ using namespace scene_test;
 namespace {
 
 std::string RunAndDump(int frames) {
-  VirtualClock clock;
-  ComponentRegistry registry = TestRegistry();
-  Resources resources{{FixtureRoot()}};
-  JsonSceneLoader loader{resources};
-  World world{Services{&clock}, ProjectSettingsLoader::Load(resources), registry};
-  world.SetSceneLoader(&loader);
+  testsupport::EngineStack stack(SceneOptions());
+  World& world = stack.world;
   world.LoadSceneNow("Basic");
   for (int i = 0; i < frames; ++i) world.Frame();
   return WorldStateDump::Write(world);
