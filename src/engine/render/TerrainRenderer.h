@@ -27,7 +27,7 @@ class TerrainRenderer final : public Component, public Drawable {
  public:
   static constexpr int kSideColumns = 8;
   static constexpr int kDepthRows = 20;
-  static constexpr int kTopRows = 8;
+  static constexpr int kTopRows = 24;
   enum class Border { sides, below, above };
   int chunkSize = 8;  // cells along a side of one picture
   int orderInLayer = 0;
