@@ -26,7 +26,7 @@
       if (syncAgain) { syncAgain = false; persist(); }
     });
   }
-  Module['nubboPersist'] = persist;
+  Module['pagePersist'] = persist;
   Module['nubboStorageBusy'] = function () { return syncing || syncAgain; };
   Module['preRun'] = (Module['preRun'] || []).concat(function () {
     FS.mkdir(storageRoot);
@@ -46,7 +46,7 @@
   var workStart = 0, frameWork = [];
   Module['nubboFrames'] = 0;
   Module['nubboFrameWork'] = frameWork;
-  Module['nubboNextFrame'] = function (wakeUp) {
+  Module['pageNextFrame'] = function (wakeUp) {
     var now = performance.now();
     if (workStart > 0) {
       frameWork.push(now - workStart);
@@ -82,7 +82,7 @@
   });
 
   // A file of the page's file system offered as a download (the clip of an attempt).
-  Module['nubboDownload'] = function (path) {
+  Module['pageDownload'] = function (path) {
     var bytes = FS.readFile(path);
     var name = path.substring(path.lastIndexOf('/') + 1);
     var type = /\.gif$/i.test(name) ? 'image/gif' : 'application/octet-stream';
