@@ -69,6 +69,9 @@ class Drawable {
   virtual ~Drawable() = default;
   virtual DrawKey Key() const = 0;
   virtual void Draw(DrawContext& context) const = 0;
+  // What it may show, for getting it ready before it shows
+  // (RenderSystem::Prepare): by default what it would draw now.
+  virtual void Prepare(DrawContext& context) const { Draw(context); }
 };
 
 }  // namespace engine

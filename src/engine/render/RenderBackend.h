@@ -44,6 +44,21 @@ class RenderBackend {
     (void)svg;
   }
   virtual void DrawText(const CameraView& view, const TextDraw& text) = 0;
+  // Makes now what drawing this sprite or text at its drawn size will need
+  // (the picture's texture; the font at that size and its glyphs), drawing
+  // nothing, and keeps it until ReleasePrepared however long it goes undrawn:
+  // a scene gets ready when it starts what it may show later (a dialog), so
+  // that no frame of it is held up. A backend without textures does nothing.
+  virtual void PrepareSprite(const CameraView& view, const SpriteDraw& sprite) {
+    (void)view;
+    (void)sprite;
+  }
+  virtual void PrepareText(const CameraView& view, const TextDraw& text) {
+    (void)view;
+    (void)text;
+  }
+  // What was prepared goes as anything else does once it is not drawn.
+  virtual void ReleasePrepared() {}
   virtual void DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) = 0;
 
   // Does whatever drawing of the frame is still to do, so that Present only

@@ -1,9 +1,12 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PrefabRef.h"
+#include "engine/core/VirtualClock.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
@@ -25,6 +28,22 @@ class ViewContext final : public DrawContext {
   void Prepare(const SpriteDraw& sprite, std::string_view svg) override { backend_.PreparePicture(view_, sprite, svg); }
   void Text(const TextDraw& text) override { backend_.DrawText(view_, text); }
   void Line(Vec3 from, Vec3 to, Color color) override { backend_.DrawLine(view_, from, to, color); }
+  const CameraView& View() const override { return view_; }
+
+ private:
+  RenderBackend& backend_;
+  CameraView view_;
+};
+
+// A DrawContext that gets ready what it is given instead of drawing it.
+class PrepareContext final : public DrawContext {
+ public:
+  PrepareContext(RenderBackend& backend, const CameraView& view) : backend_(backend), view_(view) {}
+  void Sprite(const SpriteDraw& sprite) override { backend_.PrepareSprite(view_, sprite); }
+  void Picture(const SpriteDraw& sprite, std::string_view svg) override { backend_.PreparePicture(view_, sprite, svg); }
+  void Prepare(const SpriteDraw& sprite, std::string_view svg) override { backend_.PreparePicture(view_, sprite, svg); }
+  void Text(const TextDraw& text) override { backend_.PrepareText(view_, text); }
+  void Line(Vec3, Vec3, Color) override {}
   const CameraView& View() const override { return view_; }
 
  private:
@@ -55,6 +74,51 @@ void RenderSystem::Draw(RenderBackend& backend) {
   if (overlayStart == order.size()) return;
   ViewContext overlay(backend, overlay_.view(width, height));
   for (size_t i = overlayStart; i < order.size(); ++i) order[i]->Draw(overlay);
+}
+
+void RenderSystem::Prepare(const GameObject& root) {
+  RenderBackend* backend = world_.GetServices().renderer;
+  if (!backend) return;
+  const int width = backend->OutputWidth(), height = backend->OutputHeight();
+  Camera* camera = MainCamera();
+  std::optional<PrepareContext> scene, overlay;
+  if (camera) scene.emplace(*backend, camera->View(width, height));
+  if (overlay_.id != 0) overlay.emplace(*backend, overlay_.view(width, height));
+  for (const Drawable* d : root.GetComponentsInChildren<Drawable>(true)) {
+    const bool onOverlay = overlay && d->Key().sortingLayer >= overlay_.firstSortingLayer;
+    if (onOverlay) d->Prepare(*overlay);
+    else if (scene) d->Prepare(*scene);
+  }
+}
+
+void RenderSystem::PreparePrefab(const PrefabRef& prefab, const Transform* under,
+                                 const std::function<void(GameObject& made)>& shown) {
+  if (!world_.GetServices().renderer || prefab.Empty() || !world_.Loader()) return;
+  // The template's own world: no renderer, input, sound or platform services,
+  // so that making it draws, plays and sends nothing.
+  VirtualClock clock;
+  Services quiet;
+  quiet.clock = &clock;
+  quiet.resources = world_.GetServices().resources;
+  quiet.store = world_.GetServices().store;
+  World apart(quiet, world_.Settings(), world_.Registry());
+  apart.SetSceneLoader(world_.Loader());
+  GameObject& made = apart.Instantiate(prefab, Vec3{}, Quat::Identity());
+  if (under) {
+    GameObject& standIn = apart.CreateObject("stand-in");
+    standIn.transform().SetPosition(under->Position());
+    standIn.transform().SetRotation(under->Rotation());
+    standIn.transform().SetLocalScale(under->LossyScale());
+    made.transform().SetParent(&standIn.transform(), false);
+  }
+  Prepare(made);
+  if (!shown) return;
+  shown(made);
+  Prepare(made);
+}
+
+void RenderSystem::ReleasePrepared() {
+  if (RenderBackend* backend = world_.GetServices().renderer) backend->ReleasePrepared();
 }
 
 int RenderSystem::SetOverlay(int firstSortingLayer, OverlayView view) {

@@ -11,7 +11,10 @@ class Camera;
 class Component;
 class DrawContext;
 class Drawable;
+class GameObject;
+class PrefabRef;
 class RenderBackend;
+class Transform;
 class World;
 
 // Keeps a world's cameras and drawables and draws a frame through a backend.
@@ -34,6 +37,23 @@ class RenderSystem {
   // only the overlay is drawn on the cleared frame. Does not present.
   // A DataError from a drawable (a missing sprite) leaves through here.
   void Draw(RenderBackend& backend);
+
+  // --- getting ready, while a scene starts, what it shows later ---
+  // Makes what the drawables of `root` and of its descendants, active or not,
+  // may show (Drawable::Prepare) at the size they would be drawn now, through
+  // the main camera or the overlay as Draw would, and keeps it until
+  // ReleasePrepared (RenderBackend::PrepareSprite): a pause dialog. Without a
+  // renderer it does nothing.
+  void Prepare(const GameObject& root);
+  // The same for a template not made yet (a dialog that opens at the end): it
+  // is made awake but never started in a world of its own that nothing else
+  // sees, and dropped. There it is put under a stand-in for `under` (its world
+  // pose and scale) keeping its own local pose, as an interface canvas adopts
+  // its dialogs. `shown`, when given, then changes it to what it shows later
+  // (a star lit) and it is prepared again. Nothing of it stays in this world.
+  void PreparePrefab(const PrefabRef& prefab, const Transform* under = nullptr,
+                     const std::function<void(GameObject& made)>& shown = {});
+  void ReleasePrepared();
 
   // --- for components, from OnActivation ---
   void Add(Drawable& drawable);

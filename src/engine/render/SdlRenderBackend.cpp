@@ -61,6 +61,10 @@ constexpr int kQuickRasterPixels = 256 * 256;
 // How far off the output, as a share of its size, a picture is rasterised ahead.
 constexpr float kRasterAheadShare = 0.25f;
 constexpr std::uint32_t kTranslucentFormat = SDL_PIXELFORMAT_ARGB8888;
+// Drawn once when a font size is prepared, so that the glyphs a text at that
+// size may need are rendered and cached by SDL_ttf before any is shown.
+constexpr const char* kPreparedGlyphs =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 std::uint8_t Channel(float value) { return std::uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -116,7 +120,9 @@ struct Picture {
   };
   std::vector<Wanted> wanted;  // sizes drawn lately without a texture of their own
   std::vector<std::pair<int, int>> inBackground;
+  std::vector<std::pair<int, int>> prepared;  // sizes kept until ReleasePrepared, however long undrawn
   bool madeAtRunTime = false;  // from DrawPicture's text: dropped whole when unused
+  bool drawn = false;          // false while it has only been prepared
   std::uint64_t lastUsedFrame = 0;
 };
 
@@ -140,6 +146,14 @@ void GiveBackLargeBlocks() {
   mallopt(M_MMAP_THRESHOLD, kLargeBlock);
   mallopt(M_TRIM_THRESHOLD, 2 * kLargeBlock);
 #endif
+}
+
+// Pixels one line of the text is rendered at; none for a text too small to see.
+std::optional<int> LinePixels(const CameraView& view, const TextDraw& text) {
+  if (text.height <= 0) return std::nullopt;
+  const float needed = text.height * view.PixelsPerUnit();
+  if (!(needed >= 1) || !std::isfinite(needed)) return std::nullopt;
+  return std::min(int(std::lround(needed)), kLargestTextLine);
 }
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -174,6 +188,7 @@ struct SdlRenderBackend::Impl {
   // One font per point size: resizing a font drops its glyph cache, and the
   // HUD's clock renders a new text every frame.
   std::map<int, FontPtr> fonts;
+  std::vector<int> glyphsPrepared;  // point sizes whose glyphs have been rendered ahead
   float lineSkipPerPoint = 0;
 
   TextMap<Picture> pictures;
@@ -181,6 +196,7 @@ struct SdlRenderBackend::Impl {
   std::unique_ptr<BackgroundRasters> rasters;  // windowed only: offscreen frames stay deterministic
   std::uint64_t frame = 0;
   int spriteRasterCount = 0;
+  TextMap<int> rastersMade;  // by sprite
 
   // With SDL's software renderer the compositor draws straight onto its
   // target (the window's surface, or the offscreen one): SDL's own blending
@@ -286,6 +302,7 @@ struct SdlRenderBackend::Impl {
 
   SizedTexture& AddTexture(Picture& picture, ReadyRaster ready, bool full) {
     ++spriteRasterCount;
+    ++rastersMade[ready.sprite];
     if (full) std::erase_if(picture.textures, [](const SizedTexture& old) { return !old.full; });
     SizedTexture made{std::move(ready.image), nullptr, ready.width, ready.height, ready.traits.opaque, full, frame, frame};
     if (!target) TextureOf(made);
@@ -312,15 +329,16 @@ struct SdlRenderBackend::Impl {
   // when there is one, or one made now; else the nearest, to be stretched.
   SizedTexture& TextureFor(Picture& p, std::string_view name, float w, float h) {
     const int width = RasterSide(w, largestTexture), height = RasterSide(h, largestTexture);
-    SizedTexture* own = nullptr;
-    for (SizedTexture& t : p.textures)
-      if (t.full && std::fabs(float(t.width) - w) <= kSizeSlack && std::fabs(float(t.height) - h) <= kSizeSlack &&
-          (!own || std::abs(t.width - width) + std::abs(t.height - height) <
-                       std::abs(own->width - width) + std::abs(own->height - height)))
-        own = &t;
-    if (own) return Used(*own);
+    // Drawn for the first time, a picture has a texture of exactly its size as
+    // if nothing had been prepared of it (one made for another drawing within
+    // a pixel of this one would place it a pixel off).
+    const bool first = !p.drawn;
+    p.drawn = true;
+    if (SizedTexture* own = Own(p, w, h, first)) return Used(*own);
 
-    if (p.textures.empty()) {
+    // In a window a prepared picture first drawn at another size (while it
+    // scales in) is stretched from what was prepared until its own is made.
+    if (p.textures.empty() || (first && !rasters)) {
       if (!rasters || width * height <= kQuickRasterPixels)
         return AddTexture(p, MakeRaster(*p.source, std::string(name), width, height, formats), true);
       const float shrink = std::sqrt(float(kQuickRasterPixels) / (float(width) * float(height)));
@@ -358,6 +376,35 @@ struct SdlRenderBackend::Impl {
     return Used(*nearest);
   }
 
+  // The full texture drawn at its own size for w x h pixels, if there is one
+  // (`exact`: only one rasterised for just that size).
+  SizedTexture* Own(Picture& p, float w, float h, bool exact = false) {
+    const int width = RasterSide(w, largestTexture), height = RasterSide(h, largestTexture);
+    SizedTexture* own = nullptr;
+    for (SizedTexture& t : p.textures)
+      if (t.full && std::fabs(float(t.width) - w) <= kSizeSlack && std::fabs(float(t.height) - h) <= kSizeSlack &&
+          (!exact || (t.width == width && t.height == height)) &&
+          (!own || std::abs(t.width - width) + std::abs(t.height - height) <
+                       std::abs(own->width - width) + std::abs(own->height - height)))
+        own = &t;
+    return own;
+  }
+
+  static bool Prepared(const Picture& p, const SizedTexture& t) {
+    return t.full && std::find(p.prepared.begin(), p.prepared.end(), std::pair{t.width, t.height}) != p.prepared.end();
+  }
+
+  // The picture's texture for w x h pixels made now, whatever sizes it was
+  // drawn at before (in a window a big one on the background thread, as its
+  // first raster would be), and kept until ReleasePrepared.
+  void Prepare(Picture& p, std::string_view name, float w, float h) {
+    std::pair<int, int> size{RasterSide(w, largestTexture), RasterSide(h, largestTexture)};
+    if (const SizedTexture* own = Own(p, w, h)) size = {own->width, own->height};
+    else if (rasters && size.first * size.second > kQuickRasterPixels) StartInBackground(p, name, size.first, size.second);
+    else AddTexture(p, MakeRaster(*p.source, std::string(name), size.first, size.second, formats), true);
+    if (std::find(p.prepared.begin(), p.prepared.end(), size) == p.prepared.end()) p.prepared.push_back(size);
+  }
+
   SizedTexture& Used(SizedTexture& t) {
     t.lastUsedFrame = frame;
     return t;
@@ -381,10 +428,12 @@ struct SdlRenderBackend::Impl {
       const Picture& p = entry.second;
       return p.madeAtRunTime && p.inBackground.empty() && p.lastUsedFrame + kRunTimePictureKeepFrames < frame;
     });
-    for (auto& [name, p] : pictures) {
+    for (auto& entry : pictures) {
+      Picture& p = entry.second;
       std::uint64_t newest = 0;
       for (const SizedTexture& t : p.textures) newest = std::max(newest, t.lastUsedFrame);
       std::erase_if(p.textures, [&](const SizedTexture& t) {
+        if (Prepared(p, t)) return false;
         return t.lastUsedFrame + kTextureKeepFrames < frame ||
                (t.lastUsedFrame < newest && t.lastUsedFrame + kReplacedKeepFrames < frame);
       });
@@ -407,6 +456,23 @@ struct SdlRenderBackend::Impl {
     return *font;
   }
 
+  // The point size whose lines are about `linePixels` apart.
+  int PointsForLine(int linePixels) {
+    if (lineSkipPerPoint == 0)
+      lineSkipPerPoint = float(std::max(1, TTF_FontLineSkip(&FontAt(kFontReferencePoints)))) / kFontReferencePoints;
+    return std::max(1, int(std::lround(float(linePixels) / lineSkipPerPoint)));
+  }
+  TTF_Font& FontForLine(int linePixels) { return FontAt(PointsForLine(linePixels)); }
+
+  // The font for lines `linePixels` apart opened, and its glyphs rendered once.
+  void PrepareFont(int linePixels) {
+    const int points = PointsForLine(linePixels);
+    TTF_Font& font = FontAt(points);
+    if (std::find(glyphsPrepared.begin(), glyphsPrepared.end(), points) != glyphsPrepared.end()) return;
+    glyphsPrepared.push_back(points);
+    SurfacePtr(TTF_RenderUTF8_Blended(&font, kPreparedGlyphs, SDL_Color{255, 255, 255, 255}));
+  }
+
   // A text whose lines are about `linePixels` apart, in its colour.
   const TextTexture& Text(std::string_view text, int linePixels, int align, SDL_Color colour) {
     std::string key = std::to_string(linePixels) + '|' + std::to_string(align) + '|' + std::to_string(colour.r) + ',' +
@@ -414,9 +480,7 @@ struct SdlRenderBackend::Impl {
     key.append(text);
     auto it = texts.find(key);
     if (it == texts.end()) {
-      if (lineSkipPerPoint == 0)
-        lineSkipPerPoint = float(std::max(1, TTF_FontLineSkip(&FontAt(kFontReferencePoints)))) / kFontReferencePoints;
-      TTF_Font& font = FontAt(std::max(1, int(std::lround(float(linePixels) / lineSkipPerPoint))));
+      TTF_Font& font = FontForLine(linePixels);
       TTF_SetFontWrappedAlign(&font, align < 0 ? TTF_WRAPPED_ALIGN_LEFT
                                      : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
                                                  : TTF_WRAPPED_ALIGN_CENTER);
@@ -612,12 +676,13 @@ void SdlRenderBackend::PreparePicture(const CameraView& view, const SpriteDraw& 
 
 void SdlRenderBackend::DrawText(const CameraView& view, const TextDraw& text) {
   Impl& m = *impl_;
-  if (text.text.empty() || text.height <= 0) return;
+  if (text.text.empty()) return;
   const std::uint8_t alpha = Channel(text.color.a);
   if (alpha == 0) return;
+  const std::optional<int> line = LinePixels(view, text);
+  if (!line) return;
+  const int linePixels = *line;
   const float needed = text.height * view.PixelsPerUnit();  // pixels of one line
-  if (!(needed >= 1) || !std::isfinite(needed)) return;
-  const int linePixels = std::min(int(std::lround(needed)), kLargestTextLine);
   const SDL_Color colour{Channel(text.color.r), Channel(text.color.g), Channel(text.color.b), 255};
   const TextTexture& t = m.Text(text.text, linePixels, text.align, colour);
   m.ClearUnlessCovered(nullptr);
@@ -647,6 +712,25 @@ void SdlRenderBackend::DrawText(const CameraView& view, const TextDraw& text) {
     SDL_SetTextureAlphaMod(texture, alpha);
     SDL_RenderCopyF(m.renderer, texture, nullptr, &dst);
   });
+}
+
+void SdlRenderBackend::PrepareSprite(const CameraView& view, const SpriteDraw& sprite) {
+  Impl& m = *impl_;
+  if (sprite.sprite.empty()) return;
+  const float ppu = view.PixelsPerUnit();
+  const float w = std::fabs(sprite.width) * ppu, h = std::fabs(sprite.height) * ppu;
+  if (!(w >= 0.01f && h >= 0.01f) || !std::isfinite(w) || !std::isfinite(h)) return;
+  m.target = m.CompositorTarget();  // also before the first frame: the textures are made for it
+  Picture& picture = m.PictureNamed(sprite.sprite, {});
+  if (!picture.plain) m.Prepare(picture, sprite.sprite, w, h);
+}
+
+void SdlRenderBackend::PrepareText(const CameraView& view, const TextDraw& text) {
+  if (const std::optional<int> linePixels = LinePixels(view, text)) impl_->PrepareFont(*linePixels);
+}
+
+void SdlRenderBackend::ReleasePrepared() {
+  for (auto& [name, p] : impl_->pictures) p.prepared.clear();
 }
 
 void SdlRenderBackend::DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) {
@@ -708,7 +792,15 @@ void SdlRenderBackend::SaveScreenshot(const std::filesystem::path& file) {
     throw std::runtime_error(file.string() + ": cannot save screenshot: " + IMG_GetError());
 }
 
-int SdlRenderBackend::SpriteRasterCount() const { return impl_->spriteRasterCount; }
+int SdlRenderBackend::SpriteRasterCount(std::string_view prefix) const {
+  if (prefix.empty()) return impl_->spriteRasterCount;
+  int count = 0;
+  for (const auto& [name, made] : impl_->rastersMade)
+    if (name.starts_with(prefix)) count += made;
+  return count;
+}
+
+int SdlRenderBackend::FontCount() const { return int(impl_->fonts.size()); }
 
 SdlRenderBackend::TextureSize SdlRenderBackend::SpriteTextureSize(const std::string& sprite) const {
   auto it = impl_->pictures.find(sprite);

@@ -58,6 +58,9 @@ class SdlRenderBackend final : public RenderBackend {
   void DrawPicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) override;
   void PreparePicture(const CameraView& view, const SpriteDraw& sprite, std::string_view svg) override;
   void DrawText(const CameraView& view, const TextDraw& text) override;
+  void PrepareSprite(const CameraView& view, const SpriteDraw& sprite) override;
+  void PrepareText(const CameraView& view, const TextDraw& text) override;
+  void ReleasePrepared() override;
   void DrawLine(const CameraView& view, Vec3 from, Vec3 to, Color color) override;
   void FinishFrame() override;
   void Present() override;
@@ -65,8 +68,11 @@ class SdlRenderBackend final : public RenderBackend {
   void ReadPixelsInPlace(const std::function<void(const PixelView&)>& read) override;
   void SaveScreenshot(const std::filesystem::path& file) override;
 
-  // How many textures have been made of sprite pictures so far (tests, benchmarks).
-  int SpriteRasterCount() const;
+  // How many textures have been made of sprite pictures so far (tests,
+  // benchmarks); with a prefix, of those whose names start with it ("ui/").
+  int SpriteRasterCount(std::string_view prefix = {}) const;
+  // How many fonts (one per point size) have been opened so far (tests).
+  int FontCount() const;
   // The pixel size of a sprite's texture drawn last; 0 x 0 before it is first
   // drawn, and for a plain rectangle, which needs none.
   struct TextureSize {

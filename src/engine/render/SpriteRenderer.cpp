@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/DataError.h"
@@ -66,7 +67,11 @@ Bounds SpriteRenderer::Bounds() const {
   return {centre - extent, centre + extent};
 }
 
-DrawKey SpriteRenderer::Key() const { return {sortingLayerIndex_, orderInLayer, transform().Position().z}; }
+DrawKey SpriteRenderer::Key() const {
+  // Not awake yet (an object that starts hidden), it is asked only to be got ready.
+  const int layer = awake_ ? sortingLayerIndex_ : std::max(0, world().Settings().SortingLayerIndex(sortingLayer_));
+  return {layer, orderInLayer, transform().Position().z};
+}
 
 void SpriteRenderer::Draw(DrawContext& context) const {
   if (sprite_.empty()) return;

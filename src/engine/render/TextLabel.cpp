@@ -1,5 +1,6 @@
 #include "engine/render/TextLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/FieldVisitor.h"
@@ -33,17 +34,26 @@ void TextLabel::OnActivation(bool active) {
   else world().Render().Remove(*this);
 }
 
-DrawKey TextLabel::Key() const { return {sortingLayerIndex_, orderInLayer, transform().Position().z}; }
+DrawKey TextLabel::Key() const {
+  // Not awake yet (an object that starts hidden), it is asked only to be got ready.
+  const int layer = awake_ ? sortingLayerIndex_ : std::max(0, world().Settings().SortingLayerIndex(sortingLayer_));
+  return {layer, orderInLayer, transform().Position().z};
+}
 
-void TextLabel::Draw(DrawContext& context) const {
-  if (text_.empty()) return;
+TextDraw TextLabel::Drawn() const {
   TextDraw d;
   d.text = text_;
   d.position = transform().Position();
   d.height = fontSize * std::fabs(transform().LossyScale().y);
   d.color = color_;
   d.align = align < 0 ? -1 : align > 0 ? 1 : 0;
-  context.Text(d);
+  return d;
 }
+
+void TextLabel::Draw(DrawContext& context) const {
+  if (!text_.empty()) context.Text(Drawn());
+}
+
+void TextLabel::Prepare(DrawContext& context) const { context.Text(Drawn()); }
 
 }  // namespace engine

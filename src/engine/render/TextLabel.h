@@ -31,6 +31,8 @@ class TextLabel final : public Component, public Drawable {
 
   DrawKey Key() const override;
   void Draw(DrawContext& context) const override;
+  // Its font at its size, even before it has a text (one set when it shows).
+  void Prepare(DrawContext& context) const override;
 
  protected:
   void OnAwake() override;
@@ -42,6 +44,8 @@ class TextLabel final : public Component, public Drawable {
   std::string sortingLayer_ = "Default";
   int sortingLayerIndex_ = 0;
   bool awake_ = false;
+
+  TextDraw Drawn() const;
 };
 
 }  // namespace engine

@@ -179,19 +179,34 @@ void UICanvas::ShowFocusRing(UIButton* widget) {
     ring->AddComponent<SpriteRenderer>();
     focusRing_ = ring;
   }
+  DressFocusRing(*ring, *widget, *box);
+  ring->SetActive(true);
+}
+
+void UICanvas::DressFocusRing(GameObject& ring, const UIButton& widget, const BoxCollider& box) const {
   // A child of the widget, so it follows the widget's anchor and focus scale.
-  ring->transform().SetParent(&widget->gameObject().transform(), false);
-  ring->transform().SetLocalPosition({box->center.x, box->center.y, 0});
-  ring->transform().SetLocalScale({1, 1, 1});
-  const Vec3 size = box->size;
+  ring.transform().SetParent(&widget.gameObject().transform(), false);
+  ring.transform().SetLocalPosition({box.center.x, box.center.y, 0});
+  ring.transform().SetLocalScale({1, 1, 1});
+  const Vec3 size = box.size;
   const bool square = std::abs(size.x - size.y) < 0.2f * std::max(size.x, size.y);
-  SpriteRenderer& sprite = *ring->GetComponent<SpriteRenderer>();
+  SpriteRenderer& sprite = *ring.GetComponent<SpriteRenderer>();
   sprite.SetSprite(square && !focusSpriteSquare.empty() ? focusSpriteSquare : focusSprite);
   sprite.size = {size.x + 2 * focusMargin, size.y + 2 * focusMargin, 1};
   sprite.SetSortingLayer(sortingLayer);
-  const SpriteRenderer* face = widget->gameObject().GetComponent<SpriteRenderer>();
+  const SpriteRenderer* face = widget.gameObject().GetComponent<SpriteRenderer>();
   sprite.orderInLayer = face ? face->orderInLayer - 1 : 0;  // behind the widget: a ring around it
-  ring->SetActive(true);
+}
+
+void UICanvas::AddFocusRings(GameObject& root) const {
+  if (focusSprite.empty()) return;
+  for (UIButton* widget : root.GetComponentsInChildren<UIButton>(true)) {
+    const BoxCollider* box = widget->gameObject().GetComponent<BoxCollider>();
+    if (!box) continue;
+    GameObject& ring = widget->world().CreateObject("FocusRing");
+    ring.AddComponent<SpriteRenderer>();
+    DressFocusRing(ring, *widget, *box);
+  }
 }
 
 void UICanvas::Navigate(int dx, int dy) {

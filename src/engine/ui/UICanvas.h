@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class BoxCollider;
 class UIButton;
 
 // The interface's space. Its children are laid out in reference pixels (the
@@ -93,6 +94,10 @@ class UICanvas final : public Behaviour {
   // Makes `child` a child of the canvas keeping its local placement, for
   // interface templates built in reference pixels.
   void AddChild(Transform& child);
+  // Puts on every widget under `root` (in its own world) the focus ring that
+  // focusing it would show: for getting the rings' pictures ready before a
+  // dialog opens (RenderSystem::PreparePrefab).
+  void AddFocusRings(GameObject& root) const;
 
   // The canvas above the component's object, else the scene's first active one.
   static UICanvas* Find(const Component& component);
@@ -112,6 +117,8 @@ class UICanvas final : public Behaviour {
   bool FocusPoint(UIButton& widget, Vec3& screen) const;
   void Focus(UIButton* widget);
   void ShowFocusRing(UIButton* widget);
+  // Places the ring around the widget with its collider `box`.
+  void DressFocusRing(GameObject& ring, const UIButton& widget, const BoxCollider& box) const;
   void Navigate(int dx, int dy);
   void Press(UIButton* widget);
   void Release(Vec3 screen);

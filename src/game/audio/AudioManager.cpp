@@ -83,6 +83,13 @@ void AudioManager::PlaySound(const std::string& sound, engine::AudioSource* sour
   target.Play();
 }
 
+void AudioManager::PrepareSound(const std::string& sound) {
+  EnsureReferences();
+  engine::AudioBackend* audio = world().GetServices().audio;
+  if (!audio || !parameters->GetSound()) return;
+  if (const std::optional<std::string> clip = GetAudioClipFromId(sound)) audio->Prepare(*clip);
+}
+
 void AudioManager::PlaySound(const std::vector<std::string>& sounds) {
   EnsureReferences();
   SetQueue(sounds);

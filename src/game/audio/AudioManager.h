@@ -48,6 +48,8 @@ class AudioManager : public Base {
   // One sound on `source` (the main sound source when null). Without a source,
   // `resetQueue` cancels a running queue. Restarts the source; nothing with sound off.
   void PlaySound(const std::string& sound, engine::AudioSource* source, bool resetQueue);
+  // Decodes the sound now, so that its first play later costs no frame; nothing with sound off.
+  void PrepareSound(const std::string& sound);
   // Starts a queue (replacing one in progress; a sound already playing goes on).
   void PlaySound(const std::vector<std::string>& sounds);
   // Switches the music to this clip; a clip already playing goes on without a restart.

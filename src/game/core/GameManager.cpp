@@ -13,9 +13,11 @@
 #include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UICanvas.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/LevelHero.h"
@@ -51,6 +53,7 @@
 #include "game/objects/ThrowerManager.h"
 #include "game/objects/TutorialManager.h"
 #include "game/services/PlatformManager.h"
+#include "game/ui/EndLevelDialog.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -178,6 +181,7 @@ void GameManager::Start() {
   pauseDialog->SetActive(false);
   SetMenuNavigation(false);
   InitReferences();
+  PrepareWhatComesLater();
   InitFog();
   InitTime();
   InitScore();
@@ -212,6 +216,22 @@ void GameManager::InitReferences() {
   }
   for (const char* button : {"Pause", "Reset"})
     if (!world().FindWithTag(button)) FailData("no active object tagged \"" + std::string(button) + "\" (a button)");
+}
+
+// The first frame of the end-of-level dialog, of the pause dialog or of the
+// level's last sound would otherwise make their pictures, open their font
+// sizes and decode the sound in the middle of play.
+void GameManager::PrepareWhatComesLater() {
+  engine::RenderSystem& render = world().Render();
+  render.Prepare(*pauseDialog.Get());
+  const engine::UICanvas* canvas = engine::UICanvas::Find(*this);
+  // Lit stars, and buttons grown and ringed as the keyboard focus shows them.
+  render.PreparePrefab(endLevelDialog, canvas ? &canvas->transform() : nullptr, [canvas](engine::GameObject& dialog) {
+    if (auto* d = dialog.GetComponent<EndLevelDialog>()) d->LightAllStars();
+    for (engine::UIButton* button : dialog.GetComponentsInChildren<engine::UIButton>(true)) button->SetFocused(true);
+    if (canvas) canvas->AddFocusRings(dialog);
+  });
+  audioManager->PrepareSound(EndLevelDialog::kCompleteSound);
 }
 
 void GameManager::InitFog() {
@@ -352,6 +372,7 @@ void GameManager::SetReset() {
 
 void GameManager::OnDestroyed() {
   if (PlatformManager* platform = platformManager.Get()) platform->StopRecording();
+  world().Render().ReleasePrepared();  // what the level got ready goes with it
 }
 
 void GameManager::ExitGame() {

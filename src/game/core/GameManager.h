@@ -154,6 +154,8 @@ class GameManager : public Base {
  private:
   void InitReferences();
   void InitFog();
+  // Gets what the level shows or plays only later ready while it starts.
+  void PrepareWhatComesLater();
   void InitTime();
   void InitScore();
   void UpdateScore();

@@ -46,7 +46,7 @@ void EndLevelDialog::Start() {
   InitShareButton();
   UpdateValues();
   audioManager->PauseMusic();
-  audioManager->PlaySound("LevelComplete", ComponentOf<engine::AudioSource>(audioSource), false);
+  audioManager->PlaySound(kCompleteSound, ComponentOf<engine::AudioSource>(audioSource), false);
 }
 
 void EndLevelDialog::InitReferences() {
@@ -118,6 +118,11 @@ void EndLevelDialog::UpdateStars() {
     if (stars > 2) star3->SetSprite(kStarOn);
     star3Done = true;
   }
+}
+
+void EndLevelDialog::LightAllStars() {
+  for (const engine::ObjectRef* star : {&star1GO, &star2GO, &star3GO})
+    if (auto* sprite = ComponentOf<engine::SpriteRenderer>(*star)) sprite->SetSprite(kStarOn);
 }
 
 bool EndLevelDialog::LevelLocked(int levelId) const {

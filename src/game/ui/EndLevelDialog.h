@@ -28,6 +28,7 @@ class PlatformManager;
 class EndLevelDialog : public Base {
  public:
   static constexpr const char* kStarOn = "ui/StarOn";
+  static constexpr const char* kCompleteSound = "LevelComplete";
   static constexpr int kLastLevel = 50;
   static constexpr float kCountUpShare = 0.1f;  // of the remaining bonus counted in per frame
 
@@ -50,6 +51,9 @@ class EndLevelDialog : public Base {
   void EnableShareButton();
   void UpdateValues();
   void UpdateStars();
+  // Every star lit, as the best result shows them: for getting the dialog's
+  // pictures ready before it opens (RenderSystem::PreparePrefab).
+  void LightAllStars();
   // Whether level `levelId` is still locked on the current difficulty.
   bool LevelLocked(int levelId) const;
 

@@ -9,12 +9,16 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PrefabRef.h"
 #include "engine/core/VirtualClock.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/JsonSceneLoader.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -215,6 +219,50 @@ TEST_F(RenderSdlBackendTest, ReleasesTexturesNoLongerDrawn) {
   EXPECT_EQ(backend.SpriteTextureSize("test/Wide").width, 200);
 }
 
+// A picture got ready ahead (a dialog's, while its scene starts) stays however
+// long it goes undrawn, until the scene lets it go.
+TEST_F(RenderSdlBackendTest, KeepsWhatWasPreparedUntilReleased) {
+  backend.PrepareSprite(view, {"test/Quadrants", {0, 0, 0}, 0.5f, 0.5f, 0, {}});
+  EXPECT_EQ(backend.SpriteRasterCount(), 1);
+  EXPECT_EQ(backend.SpriteTextureSize("test/Quadrants").width, 50);
+  for (int i = 0; i < 700; ++i) DrawOne({"test/Wide", {0, 0, 0}, 2, 1, 0, {}});
+  EXPECT_EQ(backend.SpriteTextureSize("test/Quadrants").width, 50);
+  DrawOne({"test/Quadrants", {0, 0, 0}, 0.5f, 0.5f, 0, {}});
+  EXPECT_EQ(backend.SpriteRasterCount(), 2);  // the wide one's, and no other
+  backend.ReleasePrepared();
+  for (int i = 0; i < 700; ++i) DrawOne({"test/Wide", {0, 0, 0}, 2, 1, 0, {}});
+  EXPECT_EQ(backend.SpriteTextureSize("test/Quadrants").width, 0);
+}
+
+// Drawn first at a size other than the one prepared (within a pixel of it, or
+// while it scales in), a picture looks as it would had nothing been prepared.
+TEST_F(RenderSdlBackendTest, APreparedPictureDrawnAtAnotherSizeLooksAsIfUnprepared) {
+  for (float drawn : {0.505f, 0.8f}) {
+    SCOPED_TRACE(drawn);
+    SdlRenderBackend prepared{200, 200, resources}, fresh{200, 200, resources};
+    prepared.PrepareSprite(view, {"test/Quadrants", {0, 0, 0}, 0.5f, 0.5f, 0, {}});
+    const auto draw = [&](SdlRenderBackend& b) {
+      b.BeginFrame(kClear);
+      b.DrawSprite(view, {"test/Quadrants", {0.1f, 0, 0}, drawn, drawn, 0, {}});
+      return b.ReadPixels();
+    };
+    EXPECT_TRUE(draw(prepared).rgba == draw(fresh).rgba);
+    EXPECT_EQ(prepared.SpriteTextureSize("test/Quadrants").width, fresh.SpriteTextureSize("test/Quadrants").width);
+  }
+}
+
+// A text's size got ready ahead opens its font then, not when the text shows.
+TEST_F(RenderSdlBackendTest, PreparesAFontSizeBeforeItsTextShows) {
+  const int before = backend.FontCount();
+  backend.PrepareText(view, {"", {0, 0, 0}, 0.3f, {}, 0});
+  const int prepared = backend.FontCount();
+  EXPECT_GT(prepared, before);
+  backend.BeginFrame(kClear);
+  backend.DrawText(view, {"Ready 123", {0, 0, 0}, 0.3f, {1, 1, 1, 1}, 0});
+  backend.ReadPixels();
+  EXPECT_EQ(backend.FontCount(), prepared);
+}
+
 TEST_F(RenderSdlBackendTest, MissingOrUnreadablePicturesAreDataErrorsNamingThem) {
   try {
     DrawOne({"nope/Missing", {0, 0, 0}, 1, 1, 0, {}});
@@ -333,4 +381,46 @@ TEST(RenderTextLabelTest, DrawsItsTextAtItsPlaceAndSize) {
 
   label.SetColor({0, 0, 1, 1});  // red channel gone: no ink counted
   EXPECT_EQ(ink().count, 0);
+}
+
+// A template got ready before it is made (a dialog that opens at the end): its
+// pictures and font at the size it will be drawn under a scaled parent, also
+// what it shows later, and nothing of it left in the world.
+TEST(RenderPrepareTest, ATemplateIsReadyAtTheSizeItWillBeDrawnAndLeavesNothingBehind) {
+  const testsupport::TempFolder folder;
+  std::filesystem::create_directories(folder.path / "prefabs");
+  std::ofstream(folder.path / "prefabs/Card.json")
+      << R"({"name": "Card", "components": [{"SpriteRenderer": {"sprite": "test/Quadrants", "size": [0.5, 0.5]}},
+             {"TextLabel": {"text": "", "fontSize": 0.2}}]})";
+  VirtualClock clock;
+  ComponentRegistry registry;
+  RegisterEngineComponents(registry);
+  Resources resources{{folder.path, NUBBO_TEST_FIXTURES}};
+  JsonSceneLoader loader(resources);
+  SdlRenderBackend backend{400, 200, resources};
+  World world{Services{.clock = &clock, .renderer = &backend, .resources = &resources}, ProjectSettings{}, registry};
+  world.SetSceneLoader(&loader);
+  GameObject& cam = world.CreateObject("Cam");
+  cam.transform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>().orthographicSize = 1;  // 100 pixels a unit
+  GameObject& holder = world.CreateObject("Holder");
+  holder.transform().SetLocalScale({2, 2, 1});
+  const size_t objects = world.ObjectCount();
+
+  world.Render().PreparePrefab(PrefabRef("Card"), &holder.transform(), [](GameObject& card) {
+    card.GetComponent<SpriteRenderer>()->SetSprite("test/Stripe");
+  });
+  EXPECT_EQ(world.ObjectCount(), objects);
+  EXPECT_EQ(backend.SpriteTextureSize("test/Quadrants").width, 100);  // half a unit, twice, at 100 pixels a unit
+  EXPECT_EQ(backend.SpriteTextureSize("test/Stripe").width, 100);
+  const int rasters = backend.SpriteRasterCount(), fonts = backend.FontCount();
+
+  GameObject& card = world.Instantiate(PrefabRef("Card"), {}, Quat::Identity());
+  card.transform().SetParent(&holder.transform(), false);
+  card.GetComponent<TextLabel>()->SetText("Ready");
+  world.Frame();
+  card.GetComponent<SpriteRenderer>()->SetSprite("test/Stripe");
+  world.Frame();
+  EXPECT_EQ(backend.SpriteRasterCount(), rasters);
+  EXPECT_EQ(backend.FontCount(), fonts);
 }

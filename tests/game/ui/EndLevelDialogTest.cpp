@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/PrefabRef.h"
 #include "game/core/GameManager.h"
 #include "game/ui/EndLevelDialog.h"
@@ -16,13 +20,21 @@ namespace {
 struct EndLevel : MenuTestWorld {
   game::GameManager* level = nullptr;
 
+  explicit EndLevel(MenuWorldOptions options = {}) : MenuTestWorld(options) {}
+
   // Level `levelId` completed with this result: the level paused, the dialog made as the level controller makes it.
   engine::GameObject& Complete(int levelId, float score, float bonus, int stars) {
+    StartLevel(levelId);
+    return OpenDialog(score, bonus, stars);
+  }
+  void StartLevel(int levelId) {
     world.LoadSceneNow("MainMenu");
     Frames(1);
     Params().SetLevelId(levelId);
     world.LoadSceneNow("Level01");
     Frames(2);
+  }
+  engine::GameObject& OpenDialog(float score, float bonus, int stars) {
     level = &Find<game::GameManager>("GameManager");
     level->score = score;
     level->timeBonus = bonus;
@@ -41,6 +53,11 @@ struct EndLevel : MenuTestWorld {
     for (const std::string& r : Platform().Requests()) n += r == "StopRecording";
     return n;
   }
+};
+
+// Drawn into pixels, as a window or a screenshot draws them.
+struct DrawnEndLevel : EndLevel {
+  DrawnEndLevel() : EndLevel({.screenWidth = 1280, .screenHeight = 720, .pixels = true}) {}
 };
 
 TEST_F(EndLevel, TheBonusIsCountedInATenthOfWhatRemainsAFrame) {
@@ -116,6 +133,28 @@ TEST_F(EndLevel, RepeatingTheLevelRemovesTheDialogAndRestartsIt) {
   EXPECT_FALSE(level->GetPause());
   EXPECT_EQ(level->score, 0);
   EXPECT_EQ(level->starScore, 0);
+}
+
+// The level gets its dialog ready while it starts: opening it, and its stars
+// lighting, make no picture, open no font size and decode no sound then.
+TEST_F(DrawnEndLevel, TheDialogShowsWhatTheLevelGotReadyWhenItStarted) {
+  StartLevel(1);
+  const engine::SdlRenderBackend& drawn = *pixelRenderer;
+  for (const char* picture : {"ui/PanelLarge", "ui/StarOn", "ui/Home", "ui/FocusWide"})
+    EXPECT_GT(drawn.SpriteTextureSize(picture).width, 0) << picture;
+  const int rasters = drawn.SpriteRasterCount("ui/"), fonts = drawn.FontCount();
+  const auto prepared = [&] {
+    return std::count_if(audio.Calls().begin(), audio.Calls().end(), [](const auto& call) {
+      return call.op == engine::RecordingAudioBackend::Op::Prepare && call.clip == "LevelComplete";
+    });
+  };
+  EXPECT_EQ(prepared(), 1);
+
+  OpenDialog(12000, 0, 3);
+  Frames(60);  // all three stars lit
+  EXPECT_EQ(drawn.SpriteRasterCount("ui/"), rasters);
+  EXPECT_EQ(drawn.FontCount(), fonts);
+  EXPECT_EQ(audio.PlayCount("LevelComplete"), 1);
 }
 
 }  // namespace
