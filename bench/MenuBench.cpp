@@ -146,18 +146,20 @@ BENCHMARK(BM_WorldLevelFrame)->Arg(1)->Arg(16)->Arg(31)->Arg(46)->Unit(benchmark
 
 // A steady frame of each kind of scene as a window on SDL's software renderer
 // draws it (the compositor on a 1280 x 720 output, here offscreen): the main
-// menu, a level being played along its solution, and the end-of-level dialog
-// over the level. The peer comparison's figure, without the peer: a level or
-// dialog frame should stay within a third of its 5.5 ms.
+// menu, a level being played along its solution, the end-of-level dialog
+// over the level, and a boss level (turning sprites, a wider view). The peer
+// comparison's figure, without the peer: a level or dialog frame should stay
+// within a third of its 5.5 ms.
 void BM_WindowedFrame(benchmark::State& state) {
-  enum Kind { menu, level, dialog };
+  enum Kind { menu, level, dialog, boss };
   const Kind kind = Kind(state.range(0));
   Game game;
-  const fs::path solution = fs::path(SOURCE_ASSETS_DIR) / "levels" / "Level01.solution";
+  const std::string scene = kind == boss ? "Level15" : "Level01";
+  const fs::path solution = fs::path(SOURCE_ASSETS_DIR) / "levels" / (scene + ".solution");
   const auto play = [&] {
     game.input = engine::ScriptedInputSource::Load(solution.string());
     game.input.SetScreen(1280, 720, 96);
-    game.world.LoadSceneNow("Level01");
+    game.world.LoadSceneNow(scene);
   };
   const auto done = [&] { return game.world.FindObjectOfType<game::EndLevelDialog>() != nullptr; };
   if (kind == menu) {
@@ -178,7 +180,7 @@ void BM_WindowedFrame(benchmark::State& state) {
   for (auto _ : state) {
     game.world.Frame();
     game.renderer.Present();
-    if (kind == level && done()) {
+    if ((kind == level || kind == boss) && done()) {
       // Level frames only: once the solution has finished the level, again from its start.
       state.PauseTiming();
       play();
@@ -189,6 +191,12 @@ void BM_WindowedFrame(benchmark::State& state) {
   state.counters["pixelsDrawn"] = double(game.renderer.PixelsDrawn());
   state.counters["textureMB"] = double(game.renderer.TextureBytes()) / 1e6;
 }
-BENCHMARK(BM_WindowedFrame)->ArgName("menu0_level1_dialog2")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowedFrame)
+    ->ArgName("menu0_level1_dialog2_boss3")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

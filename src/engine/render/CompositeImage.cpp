@@ -22,6 +22,12 @@ namespace engine {
 
 namespace {
 
+// Each channel scaled by the tint's (0xRRGGBB), as SDL's colour modulation does.
+std::uint32_t Tinted(std::uint32_t p, std::uint32_t tint) {
+  const std::uint32_t tr = tint >> 16 & 0xFF, tg = tint >> 8 & 0xFF, tb = tint & 0xFF;
+  return (p & 0xFF000000u) | ((p >> 16 & 0xFF) * tr / 255) << 16 | ((p >> 8 & 0xFF) * tg / 255) << 8 | (p & 0xFF) * tb / 255;
+}
+
 // Runs shorter than this are blended with their neighbours: a call per run
 // costs more than blending a few pixels.
 constexpr int kShortestRun = 8;
@@ -376,10 +382,7 @@ void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alph
   // to draw are the mirror of the target's, each run's pixels reversed.
   // Tinted, each channel is scaled by the tint's as SDL's colour modulation does.
   const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
-  const std::uint32_t tr = tint >> 16 & 0xFF, tg = tint >> 8 & 0xFF, tb = tint & 0xFF;
-  const auto tinting = [&](std::uint32_t p) {
-    return (p & 0xFF000000u) | ((p >> 16 & 0xFF) * tr / 255) << 16 | ((p >> 8 & 0xFF) * tg / 255) << 8 | (p & 0xFF) * tb / 255;
-  };
+  const auto tinting = [tint](std::uint32_t p) { return Tinted(p, tint); };
   std::vector<std::uint32_t> changed(mirrored || tinted ? size_t(width_) : 0);
   if (mirrored) std::tie(left, right) = std::pair{2 * x + width_ - right, 2 * x + width_ - left};
   const auto place = [&](int from, int to) { return mirrored ? width_ - to : from; };
@@ -413,30 +416,52 @@ void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alph
 }
 
 void CompositeImage::DrawStretchedOn(SDL_Surface& target, const SDL_Rect& to, std::uint8_t alpha,
-                                     const SDL_Rect& clip) const {
+                                     const SDL_Rect& clip, std::uint32_t tint) const {
   SDL_Rect allowed, area;
   if (to.w <= 0 || to.h <= 0 || !Allowed(target, clip, allowed) || !SDL_IntersectRect(&to, &allowed, &area)) return;
   // Source steps per target pixel in 16.16 fixed point, sampled at pixel centres.
   const std::uint64_t stepX = (std::uint64_t(width_) << 16) / std::uint64_t(to.w);
   const std::uint64_t stepY = (std::uint64_t(height_) << 16) / std::uint64_t(to.h);
   std::vector<std::uint32_t> row(size_t(area.w));
-  std::vector<std::uint32_t> source(static_cast<size_t>(width_));
   std::vector<int> columns(size_t(area.w));
   for (int x = 0; x < area.w; ++x)
     columns[size_t(x)] = std::min(width_ - 1, int((std::uint64_t(area.x - to.x + x) * stepX + stepX / 2) >> 16));
+  const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
   Locked lock(target);
-  int decoded = -1;
   for (int y = area.y; y < area.y + area.h; ++y) {
     const int sy = std::min(height_ - 1, int((std::uint64_t(y - to.y) * stepY + stepY / 2) >> 16));
-    if (sy != decoded) DecodeRow(sy, source.data());
-    decoded = sy;
     std::uint32_t* out = Row(target, y) + area.x;
-    if (opaque_ && alpha == 255) {
-      for (int x = 0; x < area.w; ++x) out[x] = source[size_t(columns[size_t(x)])];
-      continue;
+    // The source row's runs in turn, each over the target pixels whose
+    // columns fall in it: only what shows is read, a fill stays a fill.
+    const Run* r = RowBegin(sy);
+    const Run* const end = RowEnd(sy);
+    for (int x = 0; x < area.w;) {
+      const int column = columns[size_t(x)];
+      while (r != end && r->start + r->length <= column) ++r;
+      if (r == end) break;  // see-through to the row's end
+      int x1 = x;
+      if (column < r->start) {  // see-through up to the run
+        while (x1 < area.w && columns[size_t(x1)] < r->start) ++x1;
+        x = x1;
+        continue;
+      }
+      while (x1 < area.w && columns[size_t(x1)] < r->start + r->length) ++x1;
+      const int n = x1 - x;
+      if (r->kind == RunKind::fill) {
+        const std::uint32_t colour = tinted ? Tinted(r->value, tint) : r->value;
+        if (alpha == 255) SetPixels(out + x, n, colour);
+        else BlendColour(colour, out + x, n, alpha);
+      } else {
+        const std::uint32_t* pixels = pixels_.data() + r->value - r->start;
+        for (int k = 0; k < n; ++k) {
+          const std::uint32_t p = pixels[columns[size_t(x + k)]];
+          row[size_t(k)] = tinted ? Tinted(p, tint) : p;
+        }
+        if (r->kind == RunKind::copy && alpha == 255) std::memcpy(out + x, row.data(), size_t(n) * 4);
+        else BlendRun(row.data(), out + x, n, alpha);
+      }
+      x = x1;
     }
-    for (int x = 0; x < area.w; ++x) row[size_t(x)] = source[size_t(columns[size_t(x)])];
-    BlendRun(row.data(), out, area.w, alpha);
   }
 }
 

@@ -59,9 +59,11 @@ class CompositeImage {
   void DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alpha, const SDL_Rect& clip, bool mirrored = false,
               std::uint32_t tint = 0xFFFFFFu) const;
   // The image stretched to `to` (pixels of the target, clipped the same way),
-  // each target pixel taking the nearest source pixel: for pictures whose size
-  // is changing (a zoom), until a raster of the new size is made.
-  void DrawStretchedOn(SDL_Surface& target, const SDL_Rect& to, std::uint8_t alpha, const SDL_Rect& clip) const;
+  // each target pixel taking the nearest source pixel, and tinted as DrawOn
+  // tints: for pictures whose size is changing (a zoom), until a raster of the
+  // new size is made, and for those bigger than any raster.
+  void DrawStretchedOn(SDL_Surface& target, const SDL_Rect& to, std::uint8_t alpha, const SDL_Rect& clip,
+                       std::uint32_t tint = 0xFFFFFFu) const;
   // A rectangle of one colour blended over the target the same way.
   static void Fill(SDL_Surface& target, const SDL_Rect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                    std::uint8_t a);

@@ -43,8 +43,9 @@ void CompositorFrame::Image(std::shared_ptr<const CompositeImage> image, int x, 
   drawings_.push_back({Kind::image, std::move(image), bounds, x, y, alpha, mirrored, tint, {}, {}});
 }
 
-void CompositorFrame::Stretched(std::shared_ptr<const CompositeImage> image, const SDL_Rect& to, std::uint8_t alpha) {
-  drawings_.push_back({Kind::stretched, std::move(image), to, 0, 0, alpha, false, 0, {}, {}});
+void CompositorFrame::Stretched(std::shared_ptr<const CompositeImage> image, const SDL_Rect& to, std::uint8_t alpha,
+                                std::uint32_t tint) {
+  drawings_.push_back({Kind::stretched, std::move(image), to, 0, 0, alpha, false, tint, {}, {}});
 }
 
 void CompositorFrame::Fill(const SDL_Rect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
@@ -84,7 +85,7 @@ void CompositorFrame::Draw(SDL_Surface& target, const std::function<void()>& bef
       switch (d.kind) {
         case Kind::clear: SDL_FillRect(&target, &r, d.colour); break;
         case Kind::image: d.image->DrawOn(target, d.x, d.y, d.alpha, r, d.mirrored, d.colour); break;
-        case Kind::stretched: d.image->DrawStretchedOn(target, d.bounds, d.alpha, r); break;
+        case Kind::stretched: d.image->DrawStretchedOn(target, d.bounds, d.alpha, r, d.colour); break;
         case Kind::fill:
           CompositeImage::Fill(target, r, std::uint8_t(d.colour >> 16), std::uint8_t(d.colour >> 8),
                                std::uint8_t(d.colour), d.alpha);

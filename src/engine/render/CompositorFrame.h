@@ -28,7 +28,8 @@ class CompositorFrame {
   // `tint`: 0xRRGGBB, white for none.
   void Image(std::shared_ptr<const CompositeImage> image, int x, int y, std::uint8_t alpha, bool mirrored = false,
              std::uint32_t tint = 0xFFFFFFu);
-  void Stretched(std::shared_ptr<const CompositeImage> image, const SDL_Rect& to, std::uint8_t alpha);
+  void Stretched(std::shared_ptr<const CompositeImage> image, const SDL_Rect& to, std::uint8_t alpha,
+                 std::uint32_t tint = 0xFFFFFFu);
   void Fill(const SDL_Rect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   // A drawing SDL makes (turned, tinted): left out only when wholly hidden.
   void Other(const SDL_Rect& bounds, std::function<void()> draw);
@@ -50,7 +51,7 @@ class CompositorFrame {
     int x = 0, y = 0;
     std::uint8_t alpha = 255;
     bool mirrored = false;     // image: left for right
-    std::uint32_t colour = 0;  // clear: mapped; fill: ARGB; image: the tint
+    std::uint32_t colour = 0;  // clear: mapped; fill: ARGB; image, stretched: the tint
     std::function<void()> draw;
     std::vector<SDL_Rect> visible;  // where it shows, decided by Draw
   };

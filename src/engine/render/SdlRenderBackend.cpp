@@ -650,10 +650,10 @@ void SdlRenderBackend::DrawPicture(const CameraView& view, const SpriteDraw& spr
     return;
   }
   m.ClearUnlessCovered(nullptr);
-  if (m.target && t.image && angle == 0 && flip == 0 && (r & g & b) == 255) {
+  if (m.target && t.image && angle == 0 && flip == 0) {
     const int left = int(std::lround(cx - w * 0.5f)), top = int(std::lround(cy - h * 0.5f));
     const SDL_Rect to{left, top, int(std::lround(cx + w * 0.5f)) - left, int(std::lround(cy + h * 0.5f)) - top};
-    m.composed.Stretched(t.image, to, alpha);
+    m.composed.Stretched(t.image, to, alpha, std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b);
     return;
   }
   SDL_Texture* texture = m.TextureOf(t);
@@ -671,7 +671,11 @@ void SdlRenderBackend::PreparePicture(const CameraView& view, const SpriteDraw& 
   const float w = std::fabs(sprite.width) * ppu, h = std::fabs(sprite.height) * ppu;
   if (!(w >= 0.01f && h >= 0.01f) || !std::isfinite(w) || !std::isfinite(h)) return;
   Picture& picture = m.PictureNamed(sprite.sprite, svg);
-  if (!picture.plain) m.TextureFor(picture, sprite.sprite, w, h);
+  if (picture.plain) return;
+  // In a window, made on the background thread only: not yet in view, it
+  // needs no small stand-in made on this one.
+  if (m.rasters && picture.textures.empty()) m.RasterAhead(picture, sprite.sprite, w, h);
+  else m.TextureFor(picture, sprite.sprite, w, h);
 }
 
 void SdlRenderBackend::DrawText(const CameraView& view, const TextDraw& text) {
