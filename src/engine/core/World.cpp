@@ -125,6 +125,7 @@ void World::ReplaceScene(const std::string& name) {
   // Timed calls of the old scene die with their objects; engine-level ones too.
   ReleaseDestroyed();
   sceneName_ = name;
+  sceneStarting_ = true;
   loader_->LoadScene(*this, name);
 }
 
@@ -146,9 +147,20 @@ void World::Frame() {
   double now = services_.clock->Tick();
   double dt = clockLast_ < 0 ? 0.0 : std::clamp(now - clockLast_, 0.0, kMaxFrameSeconds);
   clockLast_ = now;
+  // A scene's first frame takes no time, as the very first frame does: a scene
+  // entered late in a session then steps, moves and times everything exactly
+  // as one played first.
+  if (sceneStarting_) {
+    dt = 0;
+    sceneClock_ = 0;
+    fixedAccumulator_ = 0;
+    sceneStarting_ = false;
+  }
   gameClock_ += dt;
+  sceneClock_ += dt;
   time.deltaTime = float(dt);
   time.time = float(gameClock_);
+  time.sceneTime = float(sceneClock_);
   time.realtimeSinceStartup = now;
 
   input_->BeginFrame();

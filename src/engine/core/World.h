@@ -149,6 +149,8 @@ class World {
   bool anyDestroyed_ = false;
   double clockLast_ = -1;
   double gameClock_ = 0;
+  double sceneClock_ = 0;
+  bool sceneStarting_ = true;  // the next frame is the current scene's first
   double fixedAccumulator_ = 0;
   std::string sceneName_;
   std::string pendingScene_;

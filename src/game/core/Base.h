@@ -102,8 +102,10 @@ class Base : public engine::Behaviour {
   float GetRandomWeight(float from, float to, float prob) const;
 
   // The wall clock every component keeps in its `time` field: seconds since the
-  // application started, read once per frame. It runs on while the level is paused.
-  float WallClock() const { return world().time.time; }
+  // scene's first frame, read once per frame. It runs on while the level is
+  // paused. Counted from the scene, not from the start of the game, so a level
+  // times its objects the same to the last bit whenever it is entered.
+  float WallClock() const { return world().time.sceneTime; }
 
   // The component T on the first active object tagged `tag`, or nullptr.
   template <class T>

@@ -68,7 +68,7 @@ void PlayerManager::IncreaseJump() {
   // step at most, so that a tap is one step at every frame rate.
   const engine::GameTime& clock = world().time;
   const float step = clock.fixedDeltaTime;
-  jumpBoostGranted = std::max(step, clock.time + std::min(clock.deltaTime, step) - jumpBoostStart);
+  jumpBoostGranted = std::max(step, WallClock() + std::min(clock.deltaTime, step) - jumpBoostStart);
   jumpBoostAsked = true;
 }
 
