@@ -207,6 +207,14 @@ void BlendColour(std::uint32_t colour, std::uint32_t* target, int n, std::uint32
   for (; n > 0; n -= kColourBatch, target += kColourBatch) BlendRun(batch, target, std::min(n, kColourBatch), fade);
 }
 
+// Blends n pixels of one see-through colour (alpha in its top byte) faded
+// by `fade`, exactly as BlendRun would blend n such pixels.
+void ShadeRun(std::uint32_t colour, std::uint32_t* target, int n, std::uint32_t fade) {
+  std::uint32_t a = colour >> 24;
+  if (fade != 255) a = Div255(a * fade);
+  if (a != 0) FillRun((colour & 0xFFFFFFu) | a << 24, target, n);
+}
+
 struct Locked {
   explicit Locked(SDL_Surface& s) : surface(s), locked(SDL_MUSTLOCK(&s) && SDL_LockSurface(&s) == 0) {}
   ~Locked() {
@@ -289,7 +297,21 @@ CompositeImage::CompositeImage(SvgPicture::SurfacePtr pixels, bool opaque)
       if (r.coverage == Coverage::none) continue;
       const int end = r.start + r.length;
       if (r.coverage == Coverage::partial) {
-        addPixels(row, r.start, end, RunKind::blend);
+        // Long stretches of one see-through colour (a soft shade, a row of
+        // a vertical gradient) are shades, the rest blends.
+        int blendFrom = r.start;
+        for (int x = r.start; x < end;) {
+          int same = x + 1;
+          while (same < end && row[same] == row[x]) ++same;
+          const std::uint32_t a = row[x] >> 24;
+          if (same - x >= kShortestFill && a != 0 && a != 255) {
+            addPixels(row, blendFrom, x, RunKind::blend);
+            add(x, same - x, RunKind::shade, row[x]);
+            blendFrom = same;
+          }
+          x = same;
+        }
+        addPixels(row, blendFrom, end, RunKind::blend);
         continue;
       }
       // Opaque: long stretches of one colour are fills, the rest copies.
@@ -308,7 +330,7 @@ CompositeImage::CompositeImage(SvgPicture::SurfacePtr pixels, bool opaque)
     }
     spanStarts_.push_back(std::uint32_t(spans_.size()));
     for (const Run* r = RowBegin(y); r != runs_.data() + runs_.size(); ++r) {
-      if (r->kind == RunKind::blend) continue;
+      if (r->kind == RunKind::blend || r->kind == RunKind::shade) continue;
       const std::uint16_t end = std::uint16_t(r->start + r->length);
       if (spans_.size() > spanStarts_.back() && spans_.back().end == r->start) spans_.back().end = end;
       else spans_.push_back({r->start, end});
@@ -329,7 +351,7 @@ size_t CompositeImage::Bytes() const {
 void CompositeImage::DecodeRow(int y, std::uint32_t* out) const {
   std::fill(out, out + width_, 0u);
   for (const Run* r = RowBegin(y); r != RowEnd(y); ++r) {
-    if (r->kind == RunKind::fill) std::fill(out + r->start, out + r->start + r->length, r->value);
+    if (r->kind == RunKind::fill || r->kind == RunKind::shade) std::fill(out + r->start, out + r->start + r->length, r->value);
     else std::memcpy(out + r->start, pixels_.data() + r->value, size_t(r->length) * 4);
   }
 }
@@ -398,6 +420,10 @@ void CompositeImage::DrawOn(SDL_Surface& target, int x, int y, std::uint8_t alph
       const int from = std::max(int(r->start), left - x), to = std::min(r->start + r->length, right - x);
       const int n = to - from;
       std::uint32_t* out = row + place(from, to);
+      if (r->kind == RunKind::shade) {
+        ShadeRun(tinted ? tinting(r->value) : r->value, out, n, alpha);
+        continue;
+      }
       if (r->kind == RunKind::fill) {
         const std::uint32_t colour = tinted ? tinting(r->value) : r->value;
         if (alpha == 255) SetPixels(out, n, colour);
@@ -451,6 +477,8 @@ void CompositeImage::DrawStretchedOn(SDL_Surface& target, const SDL_Rect& to, st
         const std::uint32_t colour = tinted ? Tinted(r->value, tint) : r->value;
         if (alpha == 255) SetPixels(out + x, n, colour);
         else BlendColour(colour, out + x, n, alpha);
+      } else if (r->kind == RunKind::shade) {
+        ShadeRun(tinted ? Tinted(r->value, tint) : r->value, out + x, n, alpha);
       } else {
         const std::uint32_t* pixels = pixels_.data() + r->value - r->start;
         for (int k = 0; k < n; ++k) {

@@ -13,17 +13,18 @@ namespace engine {
 // with red, green and blue where ARGB8888 has them and straight alpha on top
 // (ARGB8888, or an opaque format of the same layout), each row cut into runs
 // to fill (opaque, one colour), to copy (opaque), to blend (partly
-// see-through) and, between them, to skip (fully transparent). Only the
-// pixels of copied and blended runs are kept: flat vector art is mostly
-// stretches of one colour, so a picture takes a fraction of its raster's
-// memory and a mostly opaque one costs a fill or a copy to draw.
+// see-through), to shade (partly see-through, one colour) and, between
+// them, to skip (fully transparent). Only the pixels of copied and blended
+// runs are kept: flat vector art is mostly stretches of one colour, so a
+// picture takes a fraction of its raster's memory and a mostly opaque one
+// costs a fill or a copy to draw.
 class CompositeImage {
  public:
-  enum class RunKind : std::uint8_t { fill, copy, blend };
+  enum class RunKind : std::uint8_t { fill, copy, blend, shade };
   struct Run {
     std::uint16_t start, length;
     RunKind kind;
-    std::uint32_t value;  // fill: the colour; copy, blend: where its pixels start
+    std::uint32_t value;  // fill, shade: the colour (shade: with its alpha); copy, blend: where its pixels start
   };
 
   // `opaque`: every pixel is opaque (the alpha byte is then not read). The

@@ -171,6 +171,15 @@ TEST_F(RenderSdlBackendTest, KeepsFlatPicturesAsTheirColours) {
     EXPECT_EQ(big.SpriteTextureSize("test/Quadrants").width, 400);
     EXPECT_LT(big.TextureBytes(), 400u * 400u * 4u / 10u);
   }
+  // See-through stretches of one colour are kept as that colour too, and
+  // blend as their pixels would.
+  SdlRenderBackend soft{400, 400, resources};
+  soft.BeginFrame(kClear);
+  soft.DrawSprite(bigView, {"test/SoftBand", {0, 0, 0}, 4, 4, 0, {}});
+  const PixelImage image = soft.ReadPixels();
+  EXPECT_TRUE(Close(image.At(50, 300), {192, 64, 64, 255}, 1));
+  EXPECT_TRUE(Close(image.At(200, 200), kBlue));
+  EXPECT_LT(soft.TextureBytes(), 400u * 400u * 4u / 10u);
 }
 
 // What an opaque picture in front hides is not drawn: under a picture that
