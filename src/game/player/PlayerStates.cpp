@@ -216,7 +216,9 @@ void PlayerManager::EnterRoll() {
 }
 
 void PlayerManager::UpdateRoll() {
-  if (Reached(rollEndTime)) {
+  // Slowed once: the fall follows at the next physics step, which at a high
+  // frame rate comes after more than one frame.
+  if (Reached(rollEndTime) && !rollSlowed) {
     rollVelocity.x *= rollSlowDown;
     rollSlowed = true;
   }

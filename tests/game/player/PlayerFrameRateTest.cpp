@@ -1,5 +1,6 @@
-// The hero's jumps are the same at every frame rate: the held-jump boost acts
-// per second of holding, not per drawn frame, while physics steps stay 1/60 s.
+// The hero's jumps and rolls are the same at every frame rate: the held-jump boost acts
+// per second of holding, not per drawn frame, and an ended roll slows down once,
+// while physics steps stay 1/60 s.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,7 +21,7 @@ struct FrameRateCase {
 
 class PlayerFrameRate : public ::testing::TestWithParam<FrameRateCase> {};
 
-TEST_P(PlayerFrameRate, ATapLiftsAboutOneAndAThirdAndAHalfSecondHoldAboutThree) {
+TEST_P(PlayerFrameRate, ATapLiftsAboutOneAndAThirdAHalfSecondHoldAboutThreeAndARollCarriesAsFar) {
   const FrameRateCase c = GetParam();
   const double frame = 1.0 / c.fps;
   const JumpFigures tap = MeasureJump({}, frame);
@@ -31,6 +32,11 @@ TEST_P(PlayerFrameRate, ATapLiftsAboutOneAndAThirdAndAHalfSecondHoldAboutThree) 
   EXPECT_NEAR(tap.height, 1.3f, 1.3f * c.tolerance);
   EXPECT_NEAR(held.height, 3.0f, 3.0f * c.tolerance);
   EXPECT_GT(held.distance, 1.8f * tap.distance);
+  // A roll at the top of a tap carries as far as at 60 fps (its slow-down once, not once a frame).
+  const JumpFigures rolled = MeasureJump({.rollAtTop = true}, frame);
+  const JumpFigures rolled60 = MeasureJump({.rollAtTop = true}, 1.0 / 60);
+  ASSERT_TRUE(rolled.landed && rolled60.landed);
+  EXPECT_NEAR(rolled.distance, rolled60.distance, rolled60.distance * c.tolerance);
 }
 
 // At 30 fps a release is seen up to 33 ms late, so the boost may last a frame longer.
