@@ -13,8 +13,6 @@ void Component::SetEnabled(bool enabled) {
   UpdateParticipation();
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
-
 void Component::UpdateParticipation() {
   bool now = awoken_ && IsActiveAndEnabled();
   if (now == participating_) return;

@@ -29,7 +29,7 @@ class Component {
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return enabled_ && ownerActive_ && *ownerActive_; }
 
  protected:
   // Engine hooks, in call order. OnAwake: the object became active for the first
@@ -43,6 +43,7 @@ class Component {
  private:
   friend class GameObject;
   GameObject* owner_ = nullptr;  // the object owns this component
+  const bool* ownerActive_ = nullptr;  // the owner's activity in the hierarchy: read every frame for every behaviour
   bool enabled_ = true;
   bool awoken_ = false;
   bool participating_ = false;   // last state passed to OnActivation

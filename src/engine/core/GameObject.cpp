@@ -16,6 +16,7 @@ GameObject::~GameObject() {
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
+  component->ownerActive_ = &activeInHierarchy_;
   ++world_.structureChanges_;
   Component& ref = *component;
   components_.push_back(std::move(component));
