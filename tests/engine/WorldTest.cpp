@@ -124,3 +124,76 @@ TEST_F(WorldFixture, ChildPositionFollowsParentRotationAndScale) {
   EXPECT_NEAR(late.transform().Position().x, 1, 1e-6);
   EXPECT_NEAR(late.transform().Position().y, 0, 1e-6);
 }
+
+namespace {
+
+// Behaviours that declare some per-frame hooks, or inherit them from a base between.
+struct Hooks : Behaviour {
+  std::vector<std::string>* log = nullptr;
+  void Note(const char* hook) { log->push_back(std::string(TypeName()) + "." + hook); }
+};
+struct FixedOnly : Hooks {
+  std::string_view TypeName() const override { return "FixedOnly"; }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+};
+struct LateOnly : Hooks {
+  std::string_view TypeName() const override { return "LateOnly"; }
+  void LateUpdate() override { Note("LateUpdate"); }
+};
+struct UpdateAndLate : Hooks {
+  std::string_view TypeName() const override { return "UpdateAndLate"; }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+};
+// Its hooks are its base's.
+struct Heir : UpdateAndLate {
+  std::string_view TypeName() const override { return "Heir"; }
+};
+struct NoHooks : Hooks {
+  std::string_view TypeName() const override { return "NoHooks"; }
+  void Start() override { Note("Start"); }
+};
+
+}  // namespace
+
+TEST_F(WorldFixture, EachBehaviourHearsTheHooksItDeclaresOrInherits) {
+  registry.Register<FixedOnly>("FixedOnly");
+  registry.Register<LateOnly>("LateOnly");
+  registry.Register<UpdateAndLate>("UpdateAndLate");
+  registry.Register<Heir>("Heir");
+  registry.Register<NoHooks>("NoHooks");
+  const std::vector<std::string> types = {"FixedOnly", "LateOnly", "UpdateAndLate", "Heir", "NoHooks"};
+  for (bool byName : {false, true}) {
+    SCOPED_TRACE(byName ? "made by type name" : "added in code");
+    log.clear();
+    VirtualClock ownClock;
+    World own{Services{&ownClock}, ProjectSettings{}, registry};
+    GameObject& o = own.CreateDormantObject("O");
+    for (const std::string& type : types) {
+      Hooks* h = nullptr;
+      if (byName) {
+        h = dynamic_cast<Hooks*>(&o.AddComponent(registry.Create(type)));
+      } else if (type == "FixedOnly") {
+        h = &o.AddComponent<FixedOnly>();
+      } else if (type == "LateOnly") {
+        h = &o.AddComponent<LateOnly>();
+      } else if (type == "UpdateAndLate") {
+        h = &o.AddComponent<UpdateAndLate>();
+      } else if (type == "Heir") {
+        h = &o.AddComponent<Heir>();
+      } else {
+        h = &o.AddComponent<NoHooks>();
+      }
+      ASSERT_NE(h, nullptr) << type;
+      h->log = &log;
+    }
+    own.WakeTree(o);
+    own.Frame();  // zero length: starts, no step
+    own.Frame();
+    const std::vector<std::string> want = {
+        "NoHooks.Start",         "UpdateAndLate.Update",     "Heir.Update",           "LateOnly.LateUpdate",
+        "UpdateAndLate.LateUpdate", "Heir.LateUpdate",       "FixedOnly.FixedUpdate", "UpdateAndLate.Update",
+        "Heir.Update",           "LateOnly.LateUpdate",      "UpdateAndLate.LateUpdate", "Heir.LateUpdate"};
+    EXPECT_EQ(log, want);
+  }
+}

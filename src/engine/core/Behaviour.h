@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 
@@ -43,8 +45,21 @@ class Behaviour : public Component {
   void OnAwake() override { Awake(); }
 
  private:
+  friend class ComponentRegistry;
+  friend class GameObject;
   friend class World;
+  enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  // Made as a T, a behaviour is called only for the per-frame hooks T (or a base
+  // between) declares: the world's loops skip the empty ones.
+  template <class T>
+  void KeepHooksOf() {
+    using Empty = void (Behaviour::*)();
+    hooks_ = std::uint8_t((std::is_same_v<decltype(&T::FixedUpdate), Empty> ? 0 : kFixedUpdate) |
+                          (std::is_same_v<decltype(&T::Update), Empty> ? 0 : kUpdate) |
+                          (std::is_same_v<decltype(&T::LateUpdate), Empty> ? 0 : kLateUpdate));
+  }
   bool started_ = false;
+  std::uint8_t hooks_ = kFixedUpdate | kUpdate | kLateUpdate;
 };
 
 }  // namespace engine

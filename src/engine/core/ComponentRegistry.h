@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -17,7 +18,11 @@ class ComponentRegistry {
 
   template <class T>
   void Register(std::string name) {
-    factories_[std::move(name)] = [] { return std::make_unique<T>(); };
+    factories_[std::move(name)] = []() -> std::unique_ptr<Component> {
+      auto c = std::make_unique<T>();
+      if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour&>(*c).template KeepHooksOf<T>();
+      return c;
+    };
   }
   // nullptr for an unknown name.
   std::unique_ptr<Component> Create(std::string_view name) const;

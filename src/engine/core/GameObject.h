@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -44,6 +45,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour&>(ref).template KeepHooksOf<T>();
     Attach(std::move(c));
     return ref;
   }

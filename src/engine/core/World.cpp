@@ -185,11 +185,11 @@ void World::Frame() {
   const size_t count = behaviours_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->IsActiveAndEnabled()) b->Update();
+    if (b->started_ && (b->hooks_ & Behaviour::kUpdate) && b->IsActiveAndEnabled()) b->Update();
   }
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->IsActiveAndEnabled()) b->LateUpdate();
+    if (b->started_ && (b->hooks_ & Behaviour::kLateUpdate) && b->IsActiveAndEnabled()) b->LateUpdate();
   }
 
   RunDueCalls();
@@ -222,7 +222,7 @@ void World::FixedStep() {
   const size_t count = behaviours_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->IsActiveAndEnabled()) b->FixedUpdate();
+    if (b->started_ && (b->hooks_ & Behaviour::kFixedUpdate) && b->IsActiveAndEnabled()) b->FixedUpdate();
   }
   physics_->Step(settings_.fixedDeltaTime);
   physics_->DeliverContacts();
